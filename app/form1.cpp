@@ -1,0 +1,66 @@
+#include "app/form1.h"
+
+#include "app/eventboundary.h"
+#include "interaction/vertexdrag.h"
+#include "scene/sceneinitialiser.h"
+#include "ui/redrawcycle.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent), m_controls(buildMainWindow(*this)), m_surface(*this)
+{
+    // Everything is painted from the surface's layers; Qt need not clear beneath them.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_surface.bindCheckBoxes(m_controls.Check1, m_controls.Check2, m_controls.Check3);
+    for (QCheckBox *box : {m_controls.Check1, m_controls.Check2, m_controls.Check3})
+        connect(box, &QCheckBox::clicked, this, &Form1::checkBoxClicked);
+
+    m_surface.resize(size(), devicePixelRatioF());
+    dispatch("Load", [&] { scene::Load(m_scene, m_surface); });
+}
+
+bool Form1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        dispatch("Activate", [&] { ui::Activate(m_scene, m_surface); });
+    return QWidget::event(event);
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    m_surface.resize(event->size(), devicePixelRatioF());
+    dispatch("Resize", [&] { ui::Resize(m_scene, m_surface); });
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    m_surface.paint(painter, event->region());
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF world = m_surface.toWorld(event->position());
+    dispatch("MouseDown", [&] { interaction::MouseDown(m_scene, m_surface, float(world.x()), float(world.y())); });
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF world = m_surface.toWorld(event->position());
+    dispatch("MouseMove", [&] { interaction::MouseMove(m_scene, m_surface, float(world.x()), float(world.y())); });
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *)
+{
+    dispatch("MouseUp", [&] { interaction::MouseUp(m_scene); });
+}
+
+void Form1::checkBoxClicked()
+{
+    dispatch("Click", [&] { ui::Click(m_scene, m_surface); });
+}

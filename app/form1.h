@@ -1,0 +1,37 @@
+#pragma once
+
+#include "scene/scenestate.h"
+#include "surface/rastersurface.h"
+#include "ui/mainwindowlayout.h"
+
+#include <QWidget>
+
+/// The window: owns the scene and the surface, and forwards every event to the program's handlers.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Builds the window at its designed size and runs the Load handler; Resize and
+    /// Activate follow from Qt when the window is shown and activated.
+    explicit Form1(QWidget *parent = nullptr);
+
+    const MainWindowControls &controls() const { return m_controls; }
+    SceneState &scene() { return m_scene; }
+    RasterSurface &surface() { return m_surface; }
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void checkBoxClicked();
+
+    MainWindowControls m_controls;
+    SceneState m_scene;
+    RasterSurface m_surface;
+};

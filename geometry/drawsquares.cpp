@@ -1,0 +1,50 @@
+#include "geometry/drawsquares.h"
+
+#include "geometry/drawsidesquare.h"
+#include "scene/scenestate.h"
+#include "surface/drawingsurface.h"
+#include "surface/palette.h"
+#include "surface/runtimeerror.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace geometry {
+
+namespace {
+
+// The check state reaches the geometry as a number converted from the box's decimal
+// text, so any value the box may report, greyed included, asks for the area alike.
+double checkState(DrawingSurface &surface, CheckBox box)
+{
+    const std::string text = std::to_string(surface.Value(box));
+    double state = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), state);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw RuntimeError("Val", "'" + text + "' is not a number");
+    return state;
+}
+
+}
+
+void DrawSquares(DrawingSurface &surface, const SceneState &scene, double x1, double y1, double x2,
+                 double y2, double x3, double y3)
+{
+    const volatile double constructionAngle = scene.Pi * 45 / 180;
+    testFloatingPointStatus();
+
+    // Twice the signed area: positive when 1 -> 2 -> 3 runs counterclockwise (y up).
+    const double orientation = (x1 * y2 + x2 * y3 + x3 * y1) - (x1 * y3 + x2 * y1 + x3 * y2);
+    // The outside lies right of every directed side of a counterclockwise triangle, so
+    // its squares need the negative factor; a degenerate triangle is taken as clockwise.
+    const double angle = orientation > 0 ? -constructionAngle : constructionAngle;
+    const double t = std::tan(angle);
+
+    // Blue first, then green, then red: later colours cover earlier ones where squares meet.
+    DrawSideSquare(surface, x2, y2, x3, y3, t, PaletteIndex::Blue, checkState(surface, CheckBox::Check3));
+    DrawSideSquare(surface, x1, y1, x2, y2, t, PaletteIndex::Green, checkState(surface, CheckBox::Check2));
+    DrawSideSquare(surface, x3, y3, x1, y1, t, PaletteIndex::Red, checkState(surface, CheckBox::Check1));
+}
+
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class DrawingSurface;
+struct SceneState;
+
+namespace geometry {
+
+/// Draws the triangle's three outward squares, each with its side, and the area of every
+/// square whose check box is set: blue on side 2-3, then green on 1-2, then red on 3-1.
+void DrawSquares(DrawingSurface &surface, const SceneState &scene, double x1, double y1, double x2,
+                 double y2, double x3, double y3);
+
+}

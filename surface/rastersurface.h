@@ -1,0 +1,89 @@
+#pragma once
+
+#include "surface/drawingsurface.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+
+#include <array>
+
+class QCheckBox;
+class QRegion;
+class QWidget;
+
+/// The drawing surface over a widget's client area: two retained images at the screen's
+/// device pixel ratio, the persistent layer (opaque) under the transient layer (clear),
+/// and a world-to-device mapping set by Scale.
+class RasterSurface final : public DrawingSurface
+{
+public:
+    explicit RasterSurface(QWidget &client);
+
+    /// The boxes that Value reads, in the order Check1, Check2, Check3.
+    void bindCheckBoxes(const QCheckBox *check1, const QCheckBox *check2, const QCheckBox *check3);
+
+    /// Follows the client area to a new size; the layers keep what they hold at the top left.
+    void resize(const QSize &logicalSize, qreal devicePixelRatio);
+    /// Composites the persistent, then the transient layer onto the widget for a region.
+    void paint(QPainter &painter, const QRegion &region);
+    /// A point of the client area (logical pixels) in the current units, single precision.
+    QPointF toWorld(const QPointF &logical) const;
+    QPointF worldToLogical(double x, double y) const;
+
+    /// The layers as they are now, with all drawing so far applied.
+    const QImage &persistentLayer();
+    const QImage &transientLayer();
+
+    void Scale(float left, float top, float right, float bottom) override;
+    float ScaleWidth() override;
+    float ScaleHeight() override;
+    void AutoRedraw(bool on) override;
+    void Cls() override;
+    void BackColor(Colour colour) override;
+    void DrawWidth(std::int16_t pixels) override;
+    void DrawStyle(std::int16_t style) override;
+    void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour) override;
+    void FontSize(float points) override;
+    void CurrentX(float x) override;
+    void CurrentY(float y) override;
+    void Print(const std::string &text) override;
+    void Refresh() override;
+    Colour PaletteColour(std::int16_t index) override;
+    std::int16_t Value(CheckBox box) override;
+
+private:
+    /// The painter on the layer that drawing goes to now, begun on first use and kept
+    /// open until the layers are next composited; null while the client area is empty.
+    QPainter *drawingPainter(const char *operation);
+    void endPainting();
+    void clearLayers();
+    void markDrawn(const QRectF &logical);
+
+    QWidget &m_client;
+    std::array<const QCheckBox *, 3> m_checkBoxes{};
+
+    QSize m_size;
+    qreal m_devicePixelRatio = 1;
+    QImage m_persistent;
+    QImage m_transient;
+    QPainter m_persistentPainter;
+    QPainter m_transientPainter;
+    /// What the transient layer holds since its last clearing, in logical pixels.
+    QRect m_transientDrawn;
+
+    double m_scaleLeft = 0;
+    double m_scaleTop = 0;
+    double m_unitWidth = 1;
+    double m_unitHeight = 1;
+
+    bool m_autoRedraw = false;
+    Colour m_backColour = 0x00FFFFFF;
+    Colour m_foreColour = 0x00000000;
+    std::int16_t m_drawWidth = 1;
+    std::int16_t m_drawStyle = 0;
+    QFont m_font;
+    double m_currentX = 0;
+    double m_currentY = 0;
+};

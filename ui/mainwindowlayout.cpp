@@ -1,0 +1,85 @@
+#include "ui/mainwindowlayout.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+const QString title = QStringLiteral("三角形の辺の上にできる正方形の面積の比較");
+
+// The designed Japanese Gothic face first, then what stands in for it elsewhere. IPA P
+// Gothic comes before Noto, whose tall lines would overflow the 25-pixel controls.
+QFont gothic(int pixelSize, QFont::Weight weight)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("Hiragino Kaku Gothic ProN"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setStyleHint(QFont::SansSerif);
+    // Pixel sizes, as designed at 96 dots per inch: the controls' boxes are fixed in pixels.
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+void fillBackground(QWidget &widget, const QColor &colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QLabel *label(QWidget &form, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, &form);
+    label->setGeometry(geometry);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(true);
+    // A press on a label belongs to it: a vertex under it cannot be picked there.
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    return label;
+}
+
+QCheckBox *checkBox(QWidget &form, const QString &caption, int top, const QColor &tint)
+{
+    auto *box = new QCheckBox(caption, &form);
+    box->setGeometry(8, top, 121, 25);
+    box->setFont(gothic(19, QFont::Normal));
+    fillBackground(*box, tint);
+    // A press beside the indicator or caption would otherwise reach the window.
+    box->setAttribute(Qt::WA_NoMousePropagation);
+    return box;
+}
+
+}
+
+MainWindowControls buildMainWindow(QWidget &form)
+{
+    form.setWindowTitle(title);
+    // The window's own font, which the instruction label and the area texts use: the
+    // Gothic face at 9 points, small enough for the instruction to wrap into its box.
+    form.setFont(gothic(12, QFont::Normal));
+    form.resize(DesignedClientWidth, DesignedClientHeight);
+
+    MainWindowControls controls;
+    // Created in tab order, so that Tab runs Check1, Check2, Check3 and round again.
+    controls.Check1 = checkBox(form, QStringLiteral("赤の正方形"), 80, QColor(255, 192, 192));
+    controls.Check2 = checkBox(form, QStringLiteral("緑の正方形"), 112, QColor(192, 255, 192));
+    controls.Check3 = checkBox(form, QStringLiteral("青の正方形"), 144, QColor(192, 255, 255));
+    QPalette check1Palette = controls.Check1->palette();
+    check1Palette.setColor(QPalette::WindowText, Qt::black);
+    controls.Check1->setPalette(check1Palette);
+    QWidget::setTabOrder(controls.Check1, controls.Check2);
+    QWidget::setTabOrder(controls.Check2, controls.Check3);
+
+    controls.Label2 = label(form, QStringLiteral("面積を表示したいものにチェックを入れる"), QRect(8, 48, 129, 25));
+    controls.Label1 = label(form, title, QRect(8, 8, 431, 21));
+    controls.Label1->setFont(gothic(21, QFont::Bold));
+    fillBackground(*controls.Label1, Qt::white);
+
+    controls.Check1->setFocus();
+    return controls;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+class QCheckBox;
+class QLabel;
+class QWidget;
+
+/// The window's controls, named as the figure's design names them.
+struct MainWindowControls
+{
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QCheckBox *Check3 = nullptr;
+};
+
+/// The designed client size, in logical pixels.
+inline constexpr int DesignedClientWidth = 847;
+inline constexpr int DesignedClientHeight = 630;
+
+/// Gives the window its title, font and designed size, and builds its labels and check
+/// boxes in the top-left corner with their places, tints, fonts and tab order.
+MainWindowControls buildMainWindow(QWidget &form);
