@@ -28,10 +28,9 @@ double checkState(DrawingSurface &surface, CheckBox box)
 
 }
 
-void DrawSquares(DrawingSurface &surface, const SceneState &scene, double x1, double y1, double x2,
-                 double y2, double x3, double y3)
+double orientationFactor(double Pi, double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    const volatile double constructionAngle = scene.Pi * 45 / 180;
+    const volatile double constructionAngle = Pi * 45 / 180;
     testFloatingPointStatus();
 
     // Twice the signed area: positive when 1 -> 2 -> 3 runs counterclockwise (y up).
@@ -39,7 +38,13 @@ void DrawSquares(DrawingSurface &surface, const SceneState &scene, double x1, do
     // The outside lies right of every directed side of a counterclockwise triangle, so
     // its squares need the negative factor; a degenerate triangle is taken as clockwise.
     const double angle = orientation > 0 ? -constructionAngle : constructionAngle;
-    const double t = std::tan(angle);
+    return std::tan(angle);
+}
+
+void DrawSquares(DrawingSurface &surface, const SceneState &scene, double x1, double y1, double x2,
+                 double y2, double x3, double y3)
+{
+    const double t = orientationFactor(scene.Pi, x1, y1, x2, y2, x3, y3);
 
     // Blue first, then green, then red: later colours cover earlier ones where squares meet.
     DrawSideSquare(surface, x2, y2, x3, y3, t, PaletteIndex::Blue, checkState(surface, CheckBox::Check3));

@@ -61,19 +61,30 @@ char *toString(const Call &call)
     return qstrdup(describe(call).toUtf8().constData());
 }
 
+// The surface takes single precision, so what it receives is the expected value so rounded.
+// Converted one by one: GCC 12 at -O2 folds away a float conversion written inside a
+// braced list of doubles.
+static QList<double> singles(std::initializer_list<double> values)
+{
+    QList<double> rounded;
+    for (double value : values)
+        rounded << double(float(value));
+    return rounded;
+}
+
 Call line(double x1, double y1, double x2, double y2, std::int16_t paletteIndex)
 {
-    return {QStringLiteral("Line"), {x1, y1, x2, y2}, paletteColour(paletteIndex), QString()};
+    return {QStringLiteral("Line"), singles({x1, y1, x2, y2}), paletteColour(paletteIndex), QString()};
 }
 
 Call foregroundLine(double x1, double y1, double x2, double y2)
 {
-    return {QStringLiteral("Line"), {x1, y1, x2, y2}, std::nullopt, QString()};
+    return {QStringLiteral("Line"), singles({x1, y1, x2, y2}), std::nullopt, QString()};
 }
 
 Call print(double x, double y, const QString &text)
 {
-    return {QStringLiteral("Print"), {x, y}, std::nullopt, text};
+    return {QStringLiteral("Print"), singles({x, y}), std::nullopt, text};
 }
 
 Call valueRead(CheckBox box)

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString title = QStringLiteral("三角形の辺の上にできる正方形の面積の比較");
@@ -62,8 +64,8 @@ MainWindowControls buildMainWindow(QWidget &form)
 {
     form.setWindowTitle(title);
     // The window's own font, which the instruction label and the area texts use: the
-    // Gothic face at 9 points, small enough for the instruction to wrap into its box.
-    form.setFont(gothic(12, QFont::Normal));
+    // Gothic face at 11 pixels, so that the instruction wraps into two lines within its box.
+    form.setFont(gothic(11, QFont::Normal));
     form.resize(DesignedClientWidth, DesignedClientHeight);
 
     MainWindowControls controls;
@@ -78,8 +80,12 @@ MainWindowControls buildMainWindow(QWidget &form)
     QWidget::setTabOrder(controls.Check2, controls.Check3);
 
     controls.Label2 = label(form, QStringLiteral("面積を表示したいものにチェックを入れる"), QRect(8, 48, 129, 25));
-    controls.Label1 = label(form, title, QRect(8, 8, 431, 21));
-    controls.Label1->setFont(gothic(21, QFont::Bold));
+    // The title label's designed height is that of one line of the designed face; it grows
+    // to the line height of the face that stands in for it.
+    const QFont titleFont = gothic(21, QFont::Bold);
+    const int titleHeight = QFontMetrics(titleFont).boundingRect(QRect(0, 0, 431, 100), Qt::TextWordWrap, title).height();
+    controls.Label1 = label(form, title, QRect(8, 8, 431, std::max(21, titleHeight)));
+    controls.Label1->setFont(titleFont);
     fillBackground(*controls.Label1, Qt::white);
 
     controls.Check1->setFocus();

@@ -1,0 +1,272 @@
+#include "app/form1.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+// Captures what the event boundary reports while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : m_previous(std::cerr.rdbuf(m_captured.rdbuf())) {}
+    ~StandardErrorCapture() { std::cerr.rdbuf(m_previous); }
+    std::string text() const { return m_captured.str(); }
+
+private:
+    std::ostringstream m_captured;
+    std::streambuf *m_previous;
+};
+
+QWidget *control(const Form1 &form, const QString &name)
+{
+    const MainWindowControls &c = form.controls();
+    const QMap<QString, QWidget *> byName{{"Label1", c.Label1}, {"Label2", c.Label2}, {"Check1", c.Check1},
+                                          {"Check2", c.Check2}, {"Check3", c.Check3}};
+    return byName.value(name);
+}
+
+QString textOf(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    return qobject_cast<QCheckBox *>(widget)->text();
+}
+
+QPoint pixelOf(Form1 &form, double x, double y)
+{
+    return form.surface().worldToLogical(x, y).toPoint();
+}
+
+}
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void titleAndClientSize();
+    void controls_data();
+    void controls();
+    void captionsFitInJapaneseFace_data();
+    void captionsFitInJapaneseFace();
+    void focusStartsOnCheck1AndTabsRound();
+    void loadRunsBeforeTheWindowShows();
+    void pressOnControlStaysThere_data();
+    void pressOnControlStaysThere();
+    void degenerateClientArea_data();
+    void degenerateClientArea();
+};
+
+void Form1Test::titleAndClientSize()
+{
+    Form1 form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("三角形の辺の上にできる正方形の面積の比較"));
+    QCOMPARE(form.size(), QSize(847, 630));
+    // Users resize it: no fixed size.
+    QVERIFY(form.maximumSize().width() > 847 && form.minimumSize().width() < 847);
+}
+
+void Form1Test::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QColor>("tint");
+
+    const QColor platformDefault;
+    // Label1 is as high as its line: 21 pixels in the designed face, a little more in others
+    // (the height is checked below, where the text must fit).
+    QTest::addRow("Label1") << "Label1" << "三角形の辺の上にできる正方形の面積の比較"
+                            << QRect(8, 8, 431, 21) << QColor(Qt::white);
+    QTest::addRow("Label2") << "Label2" << "面積を表示したいものにチェックを入れる" << QRect(8, 48, 129, 25)
+                            << platformDefault;
+    QTest::addRow("Check1") << "Check1" << "赤の正方形" << QRect(8, 80, 121, 25) << QColor(255, 192, 192);
+    QTest::addRow("Check2") << "Check2" << "緑の正方形" << QRect(8, 112, 121, 25) << QColor(192, 255, 192);
+    QTest::addRow("Check3") << "Check3" << "青の正方形" << QRect(8, 144, 121, 25) << QColor(192, 255, 255);
+}
+
+void Form1Test::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(QColor, tint);
+
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget *widget = control(form, name);
+    QCOMPARE(textOf(widget), text);
+    QCOMPARE(widget->pos(), geometry.topLeft());
+    QCOMPARE(widget->width(), geometry.width());
+    if (name == QLatin1String("Label1"))
+        QVERIFY(widget->height() >= geometry.height() && widget->geometry().bottom() < 48);
+    else
+        QCOMPARE(widget->height(), geometry.height());
+    QVERIFY(widget->autoFillBackground());
+    // The tint as painted, read from the box's right end, past its caption.
+    const QColor painted = widget->grab().toImage().pixelColor(geometry.width() - 2, 2);
+    QCOMPARE(painted, tint.isValid() ? tint : widget->palette().color(QPalette::Window));
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        QCOMPARE(box->checkState(), Qt::Unchecked);
+}
+
+void Form1Test::captionsFitInJapaneseFace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+
+    QTest::addRow("Label1, 15.75 points bold") << "Label1" << 21 << true;
+    QTest::addRow("Label2, the window's font") << "Label2" << 11 << false;
+    QTest::addRow("Check1, 14.25 points") << "Check1" << 19 << false;
+    QTest::addRow("Check2, 14.25 points") << "Check2" << 19 << false;
+    QTest::addRow("Check3, 14.25 points") << "Check3" << 19 << false;
+}
+
+void Form1Test::captionsFitInJapaneseFace()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+
+    Form1 form;
+    QWidget *widget = control(form, name);
+    const QFont font = widget->font();
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+
+    // The face that answered has every glyph itself, without falling back to another.
+    const QFontMetrics metrics(font);
+    const QString text = textOf(widget);
+    for (const QChar character : text)
+        QVERIFY2(metrics.inFont(character), qPrintable(QFontInfo(font).family() + QLatin1Char(' ') + character));
+
+    // Wrapped within its width, the text stays within its box.
+    int reserved = 0;
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        reserved = box->sizeHint().width() - metrics.horizontalAdvance(text);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, widget->width() - reserved, 1000),
+                                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    QVERIFY2(needed.width() + reserved <= widget->width() && needed.height() <= widget->height(),
+             qPrintable(QStringLiteral("%1 x %2 in %3 x %4 (%5)")
+                            .arg(needed.width() + reserved)
+                            .arg(needed.height())
+                            .arg(widget->width())
+                            .arg(widget->height())
+                            .arg(QFontInfo(font).family())));
+}
+
+void Form1Test::focusStartsOnCheck1AndTabsRound()
+{
+    Form1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const MainWindowControls &c = form.controls();
+    QCOMPARE(QApplication::focusWidget(), c.Check1);
+    for (QWidget *next : {static_cast<QWidget *>(c.Check2), static_cast<QWidget *>(c.Check3),
+                          static_cast<QWidget *>(c.Check1)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(c.Label1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(c.Label2->focusPolicy(), Qt::NoFocus);
+}
+
+void Form1Test::loadRunsBeforeTheWindowShows()
+{
+    Form1 form;
+    // Load has run: the world window and the triangle, but nothing drawn yet.
+    QCOMPARE(form.scene().WorldLeft, -15.0);
+    QCOMPARE(form.scene().DragMode, std::int16_t(1));
+    QCOMPARE(form.scene().X3, 3.0);
+    const QPoint blueSide = pixelOf(form, -0.5, -2);
+    QCOMPARE(qAlpha(form.surface().transientLayer().pixel(blueSide)), 0);
+
+    // Showing the window sizes it: the Resize handler draws the figure.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.surface().transientLayer().pixel(blueSide), qRgb(0, 0, 255));
+}
+
+void Form1Test::pressOnControlStaysThere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPointF>("vertex");
+    QTest::addColumn<bool>("picked");
+
+    // Each vertex lies on a grid point under the control, or, as the contrast, in the open.
+    QTest::addRow("under Label2") << "Label2" << QPointF(-13, 9) << false;
+    QTest::addRow("under Check1, beside its caption") << "Check1" << QPointF(-11, 8) << false;
+    QTest::addRow("in the open") << QString() << QPointF(-4, 3) << true;
+}
+
+void Form1Test::pressOnControlStaysThere()
+{
+    QFETCH(QString, name);
+    QFETCH(QPointF, vertex);
+    QFETCH(bool, picked);
+
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.scene().X1 = vertex.x();
+    form.scene().Y1 = vertex.y();
+    const QPoint at = pixelOf(form, vertex.x(), vertex.y());
+    if (!name.isEmpty())
+        QVERIFY(control(form, name)->geometry().contains(at));
+
+    // Through the window, so that Qt itself decides which widget the press belongs to.
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(form.scene().DragMode, picked ? std::int16_t(2) : std::int16_t(1));
+    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(form.scene().DragMode, std::int16_t(1));
+}
+
+void Form1Test::degenerateClientArea_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("report");
+
+    QTest::addRow("zero width") << QSize(0, 630) << "pythagoras: Resize: floating point: division by zero\n";
+    QTest::addRow("zero height") << QSize(847, 0) << QString();
+    QTest::addRow("zero by zero") << QSize(0, 0) << "pythagoras: Resize: floating point: invalid operation\n";
+}
+
+void Form1Test::degenerateClientArea()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, report);
+
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.scene().X1 = 2;
+    form.scene().Y1 = 5;
+    const double designedTop = form.scene().WorldTop;
+
+    StandardErrorCapture errors;
+    form.resize(size);
+    QCOMPARE(form.size(), size);
+    QCOMPARE(QString::fromStdString(errors.text()), report.isNull() ? QString("") : report);
+    QCOMPARE(form.scene().X1, 2.0);
+    QCOMPARE(form.scene().Y1, 5.0);
+    QCOMPARE(form.scene().WorldTop, size.height() == 0 && size.width() > 0 ? 0.0 : designedTop);
+
+    // Back at the designed size the world window is right again: a degenerate scale did
+    // not spoil the units that this resize reads.
+    form.resize(847, 630);
+    QCOMPARE(form.scene().WorldTop, designedTop);
+    QVERIFY(qAbs(designedTop - 11.157) < 1e-3);
+    QCOMPARE(form.scene().X1, 2.0);
+    QCOMPARE(form.surface().transientLayer().pixel(pixelOf(form, -0.5, -2)), qRgb(0, 0, 255));
+}
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"

@@ -1,0 +1,244 @@
+#include "surface/palette.h"
+#include "surface/rastersurface.h"
+#include "surface/runtimeerror.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// A widget with a surface over it at a given size, device pixel ratio 1.
+struct SurfaceFixture
+{
+    explicit SurfaceFixture(QSize size = QSize(847, 630)) : surface(widget)
+    {
+        widget.resize(size);
+        surface.resize(size, 1);
+    }
+
+    QWidget widget;
+    RasterSurface surface;
+};
+
+constexpr Colour Black = 0x000000;
+
+QRgb rgb(Colour colour)
+{
+    return qRgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+// The layers composited as the window shows them.
+QImage composite(RasterSurface &surface, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    surface.paint(painter, QRegion(QRect(QPoint(0, 0), size)));
+    return picture;
+}
+
+}
+
+class RasterSurfaceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void worldToPixelsAndBack_data();
+    void worldToPixelsAndBack();
+    void unitsKeepTheirSizeAcrossResize();
+    void degenerateScaleKeepsUnits();
+    void cls_data();
+    void cls();
+    void backColorClearsBothLayers();
+    void penStyle_data();
+    void penStyle();
+    void printPutsTopLeftCornerAtCurrentPosition();
+    void transientDrawingSurvivesRepaint();
+    void paletteAndErrors();
+};
+
+void RasterSurfaceTest::worldToPixelsAndBack_data()
+{
+    QTest::addColumn<QPointF>("world");
+    QTest::addColumn<QPointF>("pixels");
+
+    QTest::addRow("top-left corner") << QPointF(-15, 7.5) << QPointF(0, 0);
+    QTest::addRow("bottom-right corner") << QPointF(15, -7.5) << QPointF(800, 400);
+    QTest::addRow("origin at the centre") << QPointF(0, 0) << QPointF(400, 200);
+    QTest::addRow("y grows upwards") << QPointF(-10, 5) << QPointF(800.0 / 6, 200 - 5 * 800.0 / 30);
+    QTest::addRow("outside the window") << QPointF(30, -15) << QPointF(1200, 600);
+}
+
+void RasterSurfaceTest::worldToPixelsAndBack()
+{
+    QFETCH(QPointF, world);
+    QFETCH(QPointF, pixels);
+
+    SurfaceFixture fixture(QSize(800, 400));
+    fixture.surface.Scale(-15, 7.5f, 15, -7.5f);
+    const QPointF mapped = fixture.surface.worldToLogical(world.x(), world.y());
+    QVERIFY2(qAbs(mapped.x() - pixels.x()) < 1e-9 && qAbs(mapped.y() - pixels.y()) < 1e-9,
+             qPrintable(QStringLiteral("%1, %2").arg(mapped.x()).arg(mapped.y())));
+    // Back to world units, rounded to single precision as the mouse handlers get them.
+    const QPointF back = fixture.surface.toWorld(pixels);
+    QCOMPARE(back, QPointF(float(world.x()), float(world.y())));
+}
+
+void RasterSurfaceTest::unitsKeepTheirSizeAcrossResize()
+{
+    SurfaceFixture fixture(QSize(800, 400));
+    // Before any scale the unit is the logical pixel.
+    QCOMPARE(fixture.surface.ScaleWidth(), 800.0f);
+    QCOMPARE(fixture.surface.ScaleHeight(), 400.0f);
+
+    fixture.surface.Scale(-15, 7.5f, 15, -7.5f);
+    QCOMPARE(fixture.surface.ScaleWidth(), 30.0f);
+    QCOMPARE(fixture.surface.ScaleHeight(), -15.0f);
+
+    fixture.surface.resize(QSize(400, 400), 1);
+    QCOMPARE(fixture.surface.ScaleWidth(), 15.0f);
+    QCOMPARE(fixture.surface.ScaleHeight(), -15.0f);
+}
+
+void RasterSurfaceTest::degenerateScaleKeepsUnits()
+{
+    SurfaceFixture fixture(QSize(800, 400));
+    fixture.surface.Scale(-15, 7.5f, 15, -7.5f);
+    fixture.surface.resize(QSize(800, 0), 1);
+    fixture.surface.Scale(-15, 0, 15, -0.0f);
+    fixture.surface.resize(QSize(800, 400), 1);
+    QCOMPARE(fixture.surface.ScaleHeight(), -15.0f);
+    QCOMPARE(fixture.surface.ScaleWidth(), 30.0f);
+}
+
+void RasterSurfaceTest::cls_data()
+{
+    QTest::addColumn<bool>("autoRedraw");
+    QTest::addColumn<bool>("persistentCleared");
+
+    QTest::addRow("persistent layer on: everything cleared") << true << true;
+    QTest::addRow("persistent layer off: the transient drawing only") << false << false;
+}
+
+void RasterSurfaceTest::cls()
+{
+    QFETCH(bool, autoRedraw);
+    QFETCH(bool, persistentCleared);
+
+    SurfaceFixture fixture(QSize(200, 100));
+    RasterSurface &surface = fixture.surface;
+    surface.DrawWidth(10);
+    surface.AutoRedraw(true);
+    surface.Line(10, 20, 190, 20, paletteColour(PaletteIndex::Red));
+    surface.AutoRedraw(false);
+    surface.Line(10, 60, 190, 60, paletteColour(PaletteIndex::Blue));
+
+    surface.AutoRedraw(autoRedraw);
+    surface.Cls();
+    const QImage picture = composite(surface, QSize(200, 100));
+    QCOMPARE(picture.pixel(100, 60), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(100, 20), persistentCleared ? qRgb(255, 255, 255) : qRgb(255, 0, 0));
+}
+
+void RasterSurfaceTest::backColorClearsBothLayers()
+{
+    SurfaceFixture fixture(QSize(200, 100));
+    RasterSurface &surface = fixture.surface;
+    surface.DrawWidth(10);
+    surface.AutoRedraw(true);
+    surface.Line(10, 20, 190, 20, std::nullopt);
+    surface.AutoRedraw(false);
+    surface.Line(10, 60, 190, 60, std::nullopt);
+
+    surface.BackColor(paletteColour(PaletteIndex::Green));
+    const QImage picture = composite(surface, QSize(200, 100));
+    QCOMPARE(picture.pixel(100, 20), qRgb(0, 255, 0));
+    QCOMPARE(picture.pixel(100, 60), qRgb(0, 255, 0));
+}
+
+void RasterSurfaceTest::penStyle_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dotted");
+
+    QTest::addRow("1 pixel dotted") << 1 << true;
+    QTest::addRow("10 pixels solid despite the dotted style") << 10 << false;
+}
+
+void RasterSurfaceTest::penStyle()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dotted);
+
+    SurfaceFixture fixture(QSize(200, 100));
+    RasterSurface &surface = fixture.surface;
+    surface.AutoRedraw(true);
+    surface.DrawWidth(std::int16_t(width));
+    surface.DrawStyle(DrawStyleDotted);
+    // Without a colour the line takes the foreground colour, black.
+    surface.Line(20, 50, 180, 50, std::nullopt);
+
+    const QImage &layer = surface.persistentLayer();
+    int black = 0;
+    for (int x = 40; x < 160; ++x)
+        black += layer.pixel(x, 50) == rgb(Black);
+    if (dotted)
+        QVERIFY2(black > 20 && black < 80, qPrintable(QString::number(black)));
+    else
+        QCOMPARE(black, 120);
+    // The pen's width across the line.
+    int across = 0;
+    for (int y = 30; y < 70; ++y)
+        across += layer.pixel(100, y) != qRgb(255, 255, 255);
+    QVERIFY2(qAbs(across - width) <= 1, qPrintable(QString::number(across)));
+}
+
+void RasterSurfaceTest::printPutsTopLeftCornerAtCurrentPosition()
+{
+    SurfaceFixture fixture(QSize(400, 200));
+    RasterSurface &surface = fixture.surface;
+    surface.FontSize(40);
+    surface.CurrentX(100);
+    surface.CurrentY(50);
+    surface.Print("74");
+
+    const QImage &layer = surface.transientLayer();
+    QRect inked;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x)
+            if (qAlpha(layer.pixel(x, y)) > 128) {
+                inked |= QRect(x, y, 1, 1);
+                QCOMPARE(qRed(layer.pixel(x, y)), 0); // black, no background box
+            }
+    QVERIFY(!inked.isEmpty());
+    // Digits start a little right of and below the top-left corner of their text box.
+    QVERIFY2(inked.left() >= 100 && inked.left() < 112, qPrintable(QString::number(inked.left())));
+    QVERIFY2(inked.top() >= 50 && inked.top() < 70, qPrintable(QString::number(inked.top())));
+    // 40 points are about 53 pixels: the digits are most of that high.
+    QVERIFY2(inked.height() > 30 && inked.height() < 55, qPrintable(QString::number(inked.height())));
+}
+
+void RasterSurfaceTest::transientDrawingSurvivesRepaint()
+{
+    SurfaceFixture fixture(QSize(200, 100));
+    RasterSurface &surface = fixture.surface;
+    surface.DrawWidth(10);
+    surface.Line(10, 50, 190, 50, paletteColour(PaletteIndex::Blue));
+    // Covering and uncovering the window repaints it from the layers again and again.
+    for (int repaint = 0; repaint < 3; ++repaint)
+        QCOMPARE(composite(surface, QSize(200, 100)).pixel(100, 50), qRgb(0, 0, 255));
+    QCOMPARE(surface.transientLayer().pixel(100, 50), qRgb(0, 0, 255));
+}
+
+void RasterSurfaceTest::paletteAndErrors()
+{
+    SurfaceFixture fixture;
+    QCOMPARE(fixture.surface.PaletteColour(9), Colour(0xFF0000));
+    QCOMPARE(fixture.surface.PaletteColour(10), Colour(0x00FF00));
+    QCOMPARE(fixture.surface.PaletteColour(12), Colour(0x0000FF));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.surface.PaletteColour(16));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.surface.Value(CheckBox::Check1));
+}
+
+QTEST_MAIN(RasterSurfaceTest)
+#include "tst_rastersurface.moc"
