@@ -1,0 +1,180 @@
+// Costs of the figure's drawing on the real raster surface, next to the least that the
+// same drawing can cost: one bare painter on one image.
+
+#include "benchfigure.h"
+#include "figureprimitives.h"
+
+#include "geometry/drawsquares.h"
+#include "surface/runtimeerror.h"
+#include "ui/redrawcycle.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+BenchFigure figureFor(const benchmark::State &state)
+{
+    return BenchFigure(QSize(int(state.range(0)), int(state.range(1))), qreal(state.range(2)));
+}
+
+// Times one call; whatever the loop does besides it (the repaint that follows every
+// handler in the running program) stays out of the figure.
+template <typename Work>
+void timeOnce(benchmark::State &state, Work &&work)
+{
+    const auto start = Clock::now();
+    work();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+void DragStep(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    for (auto _ : state) {
+        timeOnce(state, [&] { figure.dragStep(); });
+        figure.settle();
+    }
+}
+
+void CheckClick(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    for (auto _ : state) {
+        timeOnce(state, [&] {
+            clearFloatingPointStatus();
+            ui::Click(figure.scene(), figure.surface());
+        });
+        figure.settle();
+    }
+}
+
+void FullRedraw(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    for (auto _ : state) {
+        timeOnce(state, [&] {
+            clearFloatingPointStatus();
+            ui::Activate(figure.scene(), figure.surface());
+        });
+        figure.settle();
+    }
+}
+
+void Compose(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    // Steps alternate between two positions; each direction changes its own region.
+    std::array<QRegion, 2> changed;
+    for (QRegion &region : changed) {
+        figure.dragStep();
+        figure.settle();
+        region = figure.repaintedRegion();
+    }
+    std::size_t step = 0;
+    for (auto _ : state) {
+        figure.dragStep();
+        timeOnce(state, [&] { figure.compose(changed[step]); });
+        step ^= 1;
+        figure.settle();
+    }
+}
+
+QRectF bounds(const FigurePrimitives &figure, const QFontMetricsF &metrics, double penWidth)
+{
+    QRectF box;
+    const double margin = penWidth / 2 + 1;
+    for (const FigurePrimitives::Line &line : figure.lines)
+        box |= QRectF(line.line.p1(), line.line.p2()).normalized().adjusted(-margin, -margin, margin, margin);
+    for (const FigurePrimitives::Text &text : figure.texts)
+        box |= QRectF(text.topLeft, QSizeF(metrics.horizontalAdvance(text.text), metrics.height()))
+                   .adjusted(-2, -2, 2, 2);
+    return box;
+}
+
+void Floor(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    const auto worldToLogical = [&](double x, double y) { return figure.surface().worldToLogical(x, y); };
+
+    // The two figures the drag alternates between: three squares with their areas.
+    std::array<FigurePrimitives, 2> frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        PrimitiveRecorder recorder(worldToLogical);
+        const SceneState &scene = figure.scene();
+        clearFloatingPointStatus();
+        geometry::DrawSquares(recorder, scene, BenchFigure::DragX, BenchFigure::DragYs[i], scene.X2, scene.Y2,
+                              scene.X3, scene.Y3);
+        frames[i] = recorder.primitives();
+    }
+
+    QImage layer((QSizeF(figure.size()) * figure.devicePixelRatio()).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(figure.devicePixelRatio());
+    layer.setDotsPerMeterX(qRound(figure.logicalDpi() / 0.0254));
+    layer.setDotsPerMeterY(qRound(figure.logicalDpi() / 0.0254));
+    layer.fill(Qt::transparent);
+    QFont font = figure.font();
+    font.setPointSizeF(40);
+    const QFontMetricsF metrics(font, &layer);
+    constexpr double penWidth = 10;
+    const std::array<QRect, 2> drawn = {bounds(frames[0], metrics, penWidth).toAlignedRect(),
+                                        bounds(frames[1], metrics, penWidth).toAlignedRect()};
+
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        const FigurePrimitives &next = frames[frame ^ 1];
+        timeOnce(state, [&] {
+            QPainter painter(&layer);
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.fillRect(drawn[frame], Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const FigurePrimitives::Line &line : next.lines) {
+                painter.setPen(QPen(line.colour, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawLine(line.line);
+            }
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            for (const FigurePrimitives::Text &text : next.texts)
+                painter.drawText(QPointF(text.topLeft.x(), text.topLeft.y() + metrics.ascent()), text.text);
+        });
+        frame ^= 1;
+    }
+}
+
+// The designed window at a ratio of 1, and a full-HD window on a 4K screen.
+void sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgNames({"w", "h", "dpr"})->Args({847, 630, 1})->Args({1920, 1080, 2});
+    benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(DragStep)->Apply(sizes);
+BENCHMARK(Compose)->Apply(sizes);
+BENCHMARK(CheckClick)->Apply(sizes);
+BENCHMARK(FullRedraw)->Apply(sizes);
+BENCHMARK(Floor)->Apply(sizes);
+
+}
+
+int main(int argc, char **argv)
+{
+    // The figures are of the raster path alone, never of a display server's.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
