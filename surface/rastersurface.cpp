@@ -184,11 +184,12 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     if (!clipped)
         return;
 
-    // A one-pixel dotted line stays crisp and dotted; a wider pen draws solid, smoothed.
+    // A one-pixel dotted line stays dotted; a wider pen draws solid. Lines are not smoothed,
+    // so that drawing a stroke again over itself, as the squares do over the sides, leaves the
+    // same pixels.
     const bool dotted = m_drawStyle == DrawStyleDotted && m_drawWidth == 1;
     QPen pen(toQColor(colour.value_or(m_foreColour)), penWidth, dotted ? Qt::DotLine : Qt::SolidLine,
              Qt::RoundCap, Qt::RoundJoin);
-    painter->setRenderHint(QPainter::Antialiasing, m_drawWidth > 1);
     painter->setPen(pen);
     painter->drawLine(*clipped);
 
