@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders every image of the program's icon from icon.svg:
+# Renders every image of the program's icon from icon.svg, into packaging/ or into the
+# folder given (which is how ci-check.sh proves the committed images current):
 #   icons/pythagoras-N.png   the freedesktop theme sizes, smoothed
 #   pythagoras.ico           the three classic Windows images: 32x32 in 2 colours,
 #                            32x32 and 16x16 in the 16 standard colours
@@ -7,11 +8,13 @@
 # byte-for-byte the same on every run, so the committed images can be checked against it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+out=${1:-$here}
+mkdir -p "$out/icons"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for size in 16 24 32 48 64 128 256; do
-    rsvg-convert -w "$size" -h "$size" "$here/icon.svg" -o "$here/icons/pythagoras-$size.png"
+    rsvg-convert -w "$size" -h "$size" "$here/icon.svg" -o "$out/icons/pythagoras-$size.png"
 done
 
 # The classic images have no smoothing and no partial transparency, so they are drawn
@@ -53,7 +56,7 @@ classic mono32 32 palette2.png gray
 classic vga32 32 palette16.png
 classic vga16 16 palette16.png
 
-python3 - "$here/pythagoras.ico" "$work" "${vga[@]}" <<'PY'
+python3 - "$out/pythagoras.ico" "$work" "${vga[@]}" <<'PY'
 import struct, sys
 
 out, work, vga = sys.argv[1], sys.argv[2], [bytes.fromhex(c) for c in sys.argv[3:]]

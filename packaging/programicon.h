@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+/// The program's icon at every size the theme images come in, from the embedded resources.
+QIcon programIcon();
