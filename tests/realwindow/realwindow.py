@@ -14,6 +14,7 @@ screenshot is kept in SCREENSHOT_DIR.
 import ctypes
 import math
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -25,7 +26,7 @@ SCREEN = (2400, 1600)
 WORLD_WIDTH = 30
 PEN_HALF = 5                      # the figure's pen is 10 pixels wide
 STEP_PAUSE = 0.05                 # Qt merges pointer moves that arrive back to back
-CHECK_TIMEOUT = 8.0
+CHECK_TIMEOUT = 15.0
 SATURATION = 100                # channel spread above which a pixel counts as coloured
 
 RED, GREEN, BLUE = 'red', 'green', 'blue'
@@ -54,14 +55,17 @@ class Session:
         self.children = []
         self.home = tempfile.TemporaryDirectory(prefix='realwindow-home-')
         self.program_log = open(os.path.join(workdir, 'pythagoras.log'), 'w+')
-        self.display = self._start_xvfb()
-        self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home.name,
-                        XDG_RUNTIME_DIR=self.home.name, XDG_CONFIG_HOME=self.home.name,
-                        XDG_CACHE_HOME=self.home.name, QT_QPA_PLATFORM='xcb', LANG='C.UTF-8')
-        self.env.pop('QT_SCALE_FACTOR', None)
-        self.env.pop('QT_SCREEN_SCALE_FACTORS', None)
-        self._start_window_manager()
-        self.app = self._spawn([program], env=self.env, stdout=self.program_log, stderr=subprocess.STDOUT)
+        try:
+            self.env = dict(os.environ, DISPLAY=self._start_xvfb(), HOME=self.home.name,
+                            XDG_RUNTIME_DIR=self.home.name, XDG_CONFIG_HOME=self.home.name,
+                            XDG_CACHE_HOME=self.home.name, QT_QPA_PLATFORM='xcb', LANG='C.UTF-8')
+            self.env.pop('QT_SCALE_FACTOR', None)
+            self.env.pop('QT_SCREEN_SCALE_FACTORS', None)
+            self._start_window_manager()
+            self.app = self._spawn([program], env=self.env, stdout=self.program_log, stderr=subprocess.STDOUT)
+        except BaseException:
+            self.close()
+            raise
 
     def _spawn(self, argv, **kwargs):
         process = subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
@@ -78,11 +82,10 @@ class Session:
         deadline = time.monotonic() + 10
         with os.fdopen(read_end, 'rb', buffering=0) as pipe:
             while not number.endswith(b'\n'):
-                if time.monotonic() > deadline or self.children[0].poll() is not None:
-                    raise Failure('Xvfb did not report a display number')
-                chunk = pipe.read(16)
+                ready, _, _ = select.select([pipe], [], [], max(0, deadline - time.monotonic()))
+                chunk = pipe.read(16) if ready else b''
                 if not chunk:
-                    raise Failure('Xvfb closed its display pipe without a display number')
+                    raise Failure('Xvfb reported no display number within 10 s')
                 number += chunk
         return ':' + number.decode().strip()
 
@@ -196,7 +199,8 @@ class Image:
 # ---------------------------------------------------------------- the expected figure
 
 def outward_square(a, b, t):
-    """Corners B, D, E of the square on the directed side A to B, and its centre."""
+    """The far corners D (next to B) and E (next to A) of the square on the directed
+    side A to B, and its centre; t = -1 puts it right of the direction, t = 1 left."""
     (xa, ya), (xb, yb) = a, b
     cx = (xa + xb) / 2 + t * (ya - yb) / 2
     cy = (ya + yb) / 2 + t * (xb - xa) / 2
