@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -18,13 +19,12 @@ QColor toQColor(Colour colour)
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-// A unit that Scale could not derive (an empty axis, or a client area of zero extent)
-// keeps the previous one, so that the next resize still reads sizes in sensible units.
-void updateUnit(double &unit, double extent, int pixels)
+std::optional<double> unitFor(double extent, int pixels)
 {
-    const double candidate = extent / pixels;
-    if (pixels > 0 && std::isfinite(candidate) && candidate != 0)
-        unit = candidate;
+    const double unit = extent / pixels;
+    if (pixels > 0 && std::isfinite(unit) && unit != 0)
+        return unit;
+    return std::nullopt;
 }
 
 }
@@ -116,8 +116,15 @@ void RasterSurface::Scale(float left, float top, float right, float bottom)
 {
     m_scaleLeft = left;
     m_scaleTop = top;
-    updateUnit(m_unitWidth, double(right) - left, m_size.width());
-    updateUnit(m_unitHeight, double(bottom) - top, m_size.height());
+    // When either axis cannot give a unit (an empty axis, or a client area of zero extent)
+    // both keep the previous ones: one new unit beside an old one would make the next
+    // resize read the client area's shape wrongly, and the grid cells would not be square.
+    const std::optional<double> unitWidth = unitFor(double(right) - left, m_size.width());
+    const std::optional<double> unitHeight = unitFor(double(bottom) - top, m_size.height());
+    if (unitWidth && unitHeight) {
+        m_unitWidth = *unitWidth;
+        m_unitHeight = *unitHeight;
+    }
 }
 
 float RasterSurface::ScaleWidth()
