@@ -1,0 +1,10 @@
+# The event streams that the property test and the fuzzer drive a real window with.
+# Included from both, of which only one may be configured in a build.
+add_library(event_stream STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/streamevent.cpp ${CMAKE_CURRENT_LIST_DIR}/streamevent.h
+    ${CMAKE_CURRENT_LIST_DIR}/formdriver.cpp ${CMAKE_CURRENT_LIST_DIR}/formdriver.h
+    ${CMAKE_CURRENT_LIST_DIR}/figurecheck.cpp ${CMAKE_CURRENT_LIST_DIR}/figurecheck.h
+    ${CMAKE_CURRENT_LIST_DIR}/streamrun.cpp ${CMAKE_CURRENT_LIST_DIR}/streamrun.h
+)
+target_include_directories(event_stream PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(event_stream PUBLIC pythagoras_qt Qt6::Test PRIVATE project_options)

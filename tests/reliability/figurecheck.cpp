@@ -1,0 +1,226 @@
+#include "figurecheck.h"
+
+#include "app/form1.h"
+#include "scene/scenestate.h"
+#include "surface/runtimeerror.h"
+#include "ui/redrawcycle.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+namespace stream {
+
+ReportCapture::ReportCapture() : m_previous(std::cerr.rdbuf(m_reports.rdbuf())) {}
+
+ReportCapture::~ReportCapture()
+{
+    std::cerr.rdbuf(m_previous);
+}
+
+std::string ReportCapture::take()
+{
+    std::string reports = m_reports.str();
+    m_reports.str(std::string());
+    return reports;
+}
+
+namespace {
+
+// Comparing after every event would dominate the run; after events that drew, after those
+// that must draw, and now and then regardless, catches a picture that went stale too.
+constexpr int comparisonInterval = 50;
+
+bool mustDraw(Kind kind)
+{
+    return kind == Kind::ClickBox || kind == Kind::SpaceOnBox || kind == Kind::ActivateEvent
+           || kind == Kind::Reactivate || kind == Kind::Resize;
+}
+
+QString pixelText(QRgb pixel)
+{
+    return QStringLiteral("0x%1").arg(pixel, 8, 16, QLatin1Char('0'));
+}
+
+std::optional<QString> sizeMismatch(const char *layer, const QImage &shown, const QImage &expected)
+{
+    if (shown.size() == expected.size())
+        return std::nullopt;
+    return QStringLiteral("picture: the %1 layer is %2x%3, a full redraw's %4x%5")
+        .arg(QLatin1String(layer))
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(expected.width())
+        .arg(expected.height());
+}
+
+// The persistent layer holds only the grid, drawn the same way by every full redraw.
+std::optional<QString> persistentMismatch(const QImage &shown, const QImage &expected)
+{
+    if (auto mismatch = sizeMismatch("persistent", shown, expected))
+        return mismatch;
+    const int width = shown.width();
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+        if (std::memcmp(a, b, std::size_t(width) * sizeof(QRgb)) == 0)
+            continue;
+        for (int x = 0; x < width; ++x)
+            if (a[x] != b[x])
+                return QStringLiteral("picture: the grid differs from a full redraw's at (%1, %2): %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(pixelText(a[x]), pixelText(b[x]));
+    }
+    return std::nullopt;
+}
+
+// A full redraw draws each side of the triangle twice (once alone, once as the first edge of
+// its square), a click once, a drag step two of them twice: the smoothed edges of a line
+// drawn twice are more opaque. So the check is what stays the same however often the same
+// line is drawn: which pixels carry any drawing at all, and the colour of every pixel that is
+// opaque in both, which the line or text drawn last over it decides.
+std::optional<QString> transientMismatch(const QImage &shown, const QImage &expected)
+{
+    if (auto mismatch = sizeMismatch("transient", shown, expected))
+        return mismatch;
+    qint64 differing = 0;
+    QString first;
+    const int width = shown.width();
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+        if (std::memcmp(a, b, std::size_t(width) * sizeof(QRgb)) == 0)
+            continue;
+        for (int x = 0; x < width; ++x) {
+            const bool coverageDiffers = (qAlpha(a[x]) == 0) != (qAlpha(b[x]) == 0);
+            const bool colourDiffers = qAlpha(a[x]) == 255 && qAlpha(b[x]) == 255 && a[x] != b[x];
+            if (!coverageDiffers && !colourDiffers)
+                continue;
+            if (differing++ == 0)
+                first = QStringLiteral("(%1, %2): %3 instead of %4").arg(x).arg(y).arg(pixelText(a[x]), pixelText(b[x]));
+        }
+    }
+    if (differing == 0)
+        return std::nullopt;
+    return QStringLiteral("picture: %1 pixels of the triangle and squares differ from a full redraw of the "
+                          "same state, the first at %2")
+        .arg(differing)
+        .arg(first);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+}
+
+FigureCheck::FigureCheck(Form1 &form, ReportCapture &reports)
+    : m_form(form), m_reports(reports), m_referenceClient(form.font()), m_reference(m_referenceClient)
+{
+    const MainWindowControls &controls = form.controls();
+    m_reference.bindCheckBoxes(controls.Check1, controls.Check2, controls.Check3);
+}
+
+void FigureCheck::before(const Event &event)
+{
+    m_expectedReport.clear();
+    // A client area of zero width has no world height: the initialiser divides by zero
+    // (zero by zero when the height is zero too), and the resize reports that and stops.
+    if (event.kind == Kind::Resize && event.size != m_form.size() && event.size.width() == 0)
+        m_expectedReport = std::string("pythagoras: Resize: floating point: ")
+                           + (event.size.height() == 0 ? "invalid operation" : "division by zero") + "\n";
+}
+
+std::optional<QString> FigureCheck::after(const Event &event)
+{
+    if (auto mismatch = reportMismatch())
+        return mismatch;
+    if (auto violation = sceneViolation())
+        return violation;
+    const qint64 transientKey = m_form.surface().transientLayer().cacheKey();
+    const qint64 persistentKey = m_form.surface().persistentLayer().cacheKey();
+    const bool drew = transientKey != m_transientKey || persistentKey != m_persistentKey;
+    m_transientKey = transientKey;
+    m_persistentKey = persistentKey;
+    if (!drew && !mustDraw(event.kind) && ++m_eventsSinceComparison < comparisonInterval)
+        return std::nullopt;
+    m_eventsSinceComparison = 0;
+    return pictureMismatch();
+}
+
+std::optional<QString> FigureCheck::afterStart()
+{
+    if (auto mismatch = reportMismatch())
+        return mismatch;
+    if (auto violation = sceneViolation())
+        return violation;
+    m_transientKey = m_form.surface().transientLayer().cacheKey();
+    m_persistentKey = m_form.surface().persistentLayer().cacheKey();
+    return pictureMismatch();
+}
+
+std::optional<QString> FigureCheck::reportMismatch()
+{
+    const std::string reports = m_reports.take();
+    if (reports == m_expectedReport)
+        return std::nullopt;
+    return QStringLiteral("reports: standard error got \"%1\" instead of \"%2\"")
+        .arg(QString::fromStdString(reports).trimmed(), QString::fromStdString(m_expectedReport).trimmed());
+}
+
+std::optional<QString> FigureCheck::sceneViolation() const
+{
+    const SceneState &scene = m_form.scene();
+    const std::pair<const char *, double> vertices[] = {{"X1", scene.X1}, {"Y1", scene.Y1}, {"X2", scene.X2},
+                                                        {"Y2", scene.Y2}, {"X3", scene.X3}, {"Y3", scene.Y3}};
+    for (const auto &[name, value] : vertices)
+        if (!std::isfinite(value) || std::floor(value) != value)
+            return QStringLiteral("scene: %1 is %2, not a whole number").arg(QLatin1String(name), number(value));
+    if (scene.DragMode != 1 && scene.DragMode != 2)
+        return QStringLiteral("scene: DragMode is %1").arg(scene.DragMode);
+    if (scene.WorldLeft != -15 || scene.WorldRight != 15)
+        return QStringLiteral("scene: the world runs from %1 to %2 in x")
+            .arg(number(scene.WorldLeft), number(scene.WorldRight));
+    if (!(scene.WorldBottom == -scene.WorldTop && scene.WorldTop >= 0))
+        return QStringLiteral("scene: the world runs from %1 to %2 in y")
+            .arg(number(scene.WorldBottom), number(scene.WorldTop));
+    // Grid cells are squares: the world's height follows the client area's shape. Single
+    // precision in the initialiser, compounded over many resizes, stays well inside 1e-4.
+    const QSize client = m_form.size();
+    if (client.width() > 0) {
+        const double expected = 30.0 * client.height() / client.width();
+        const double height = scene.WorldTop - scene.WorldBottom;
+        if (std::fabs(height - expected) > 1e-4 * std::max(1.0, expected))
+            return QStringLiteral("scene: the world is %1 units high over a %2x%3 client area, not %4")
+                .arg(number(height))
+                .arg(client.width())
+                .arg(client.height())
+                .arg(number(expected));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> FigureCheck::pictureMismatch()
+{
+    SceneState copy = m_form.scene();
+    // The full redraw clears both layers first, so a reference of the right size is reused.
+    if (m_reference.persistentLayer().size() != m_form.surface().persistentLayer().size() || m_form.size().isEmpty())
+        m_reference.resize(m_form.size(), m_form.devicePixelRatioF());
+    // The form's surface got this scale from the initialiser's last successful run.
+    m_reference.Scale(float(copy.WorldLeft), float(copy.WorldTop), float(copy.WorldRight), float(copy.WorldBottom));
+    try {
+        clearFloatingPointStatus();
+        ui::Activate(copy, m_reference);
+    } catch (const std::exception &error) {
+        return QStringLiteral("picture: a full redraw of the state failed: %1").arg(QString::fromUtf8(error.what()));
+    }
+    if (auto mismatch = persistentMismatch(m_form.surface().persistentLayer(), m_reference.persistentLayer()))
+        return mismatch;
+    return transientMismatch(m_form.surface().transientLayer(), m_reference.transientLayer());
+}
+
+}

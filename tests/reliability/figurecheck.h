@@ -1,0 +1,69 @@
+#pragma once
+
+#include "streamevent.h"
+
+#include "surface/rastersurface.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <sstream>
+
+class Form1;
+
+namespace stream {
+
+/// Collects what the event boundary reports on standard error while it lives.
+class ReportCapture
+{
+public:
+    ReportCapture();
+    ~ReportCapture();
+    ReportCapture(const ReportCapture &) = delete;
+    ReportCapture &operator=(const ReportCapture &) = delete;
+
+    /// What was reported since the last call.
+    std::string take();
+
+private:
+    std::ostringstream m_reports;
+    std::streambuf *m_previous;
+};
+
+/// Watches a form through a stream of events. After each one: the scene's invariants, the
+/// reports on standard error against those the event must give, and the picture against a
+/// full redraw of the same state on a second surface.
+class FigureCheck
+{
+public:
+    FigureCheck(Form1 &form, ReportCapture &reports);
+
+    /// Before the event is delivered: notes what it must report.
+    void before(const Event &event);
+    /// After it: what failed, or nothing when all holds.
+    std::optional<QString> after(const Event &event);
+    /// The same checks on the window just started, picture included.
+    std::optional<QString> afterStart();
+
+private:
+    std::optional<QString> sceneViolation() const;
+    std::optional<QString> pictureMismatch();
+    std::optional<QString> reportMismatch();
+
+    /// A client that measures and draws the area texts in the window's font.
+    struct ReferenceClient : QWidget
+    {
+        explicit ReferenceClient(const QFont &font) { setFont(font); }
+    };
+
+    Form1 &m_form;
+    ReportCapture &m_reports;
+    std::string m_expectedReport;
+    ReferenceClient m_referenceClient;
+    RasterSurface m_reference;
+    qint64 m_transientKey = 0;
+    qint64 m_persistentKey = 0;
+    int m_eventsSinceComparison = 0;
+};
+
+}
