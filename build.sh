@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev libgl-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-noto-cjk
     xvfb xauth xdotool x11-utils imagemagick openbox
-    desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file python3
+    desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file python3 librsvg2-bin
 )
 
 install_missing() {
