@@ -21,8 +21,12 @@ QColor toQColor(Colour colour)
 
 std::optional<double> unitFor(double extent, int pixels)
 {
+    // Never divide by an empty axis: the invalid-operation flag of 0 / 0 would outlive this
+    // call and trip the initialiser's next floating-point status test.
+    if (pixels <= 0)
+        return std::nullopt;
     const double unit = extent / pixels;
-    if (pixels > 0 && std::isfinite(unit) && unit != 0)
+    if (std::isfinite(unit) && unit != 0)
         return unit;
     return std::nullopt;
 }

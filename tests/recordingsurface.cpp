@@ -146,14 +146,22 @@ void RecordingSurface::Scale(float left, float top, float right, float bottom)
 {
     operation("Scale");
     record({QStringLiteral("Scale"), {left, top, right, bottom}, std::nullopt, QString()});
-    // As the real surface: an axis that cannot give a unit keeps the previous one.
-    const auto update = [](double &unit, double extent, int pixels) {
-        const double candidate = extent / pixels;
-        if (pixels > 0 && std::isfinite(candidate) && candidate != 0)
-            unit = candidate;
+    // As the real surface: when an axis cannot give a unit, both keep the previous ones,
+    // and an empty axis is never divided by (its 0 / 0 would leave a floating-point flag).
+    const auto unitFor = [](double extent, int pixels) -> std::optional<double> {
+        if (pixels <= 0)
+            return std::nullopt;
+        const double unit = extent / pixels;
+        if (std::isfinite(unit) && unit != 0)
+            return unit;
+        return std::nullopt;
     };
-    update(m_unitWidth, double(right) - left, m_clientWidth);
-    update(m_unitHeight, double(bottom) - top, m_clientHeight);
+    const std::optional<double> unitWidth = unitFor(double(right) - left, m_clientWidth);
+    const std::optional<double> unitHeight = unitFor(double(bottom) - top, m_clientHeight);
+    if (unitWidth && unitHeight) {
+        m_unitWidth = *unitWidth;
+        m_unitHeight = *unitHeight;
+    }
 }
 
 float RecordingSurface::ScaleWidth()
