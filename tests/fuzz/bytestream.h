@@ -1,0 +1,17 @@
+#pragma once
+
+#include "streamevent.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace stream {
+
+/// Bytes as a stream of events, eight to an event:
+/// kind, target, vertex, button (bit 7: through the window), modifiers, check box, x, y.
+/// A resize takes a listed size when the target byte is odd (the huge one for vertex byte
+/// 0xFF), else (2x, 2y) pixels.
+/// Every byte string decodes; a short tail reads as zeros.
+QList<Event> decode(const std::uint8_t *data, std::size_t size);
+
+}
