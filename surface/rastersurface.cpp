@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -52,7 +53,7 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     if (deviceSize.isEmpty()) {
         m_persistent = QImage();
         m_transient = QImage();
-        m_transientDrawn = QRect();
+        m_transientDrawn.clear();
         return;
     }
     m_persistent = QImage(deviceSize, QImage::Format_RGB32);
@@ -74,7 +75,9 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     };
     copyOld(m_persistent, oldPersistent);
     copyOld(m_transient, oldTransient);
-    m_transientDrawn &= QRect(QPoint(0, 0), logicalSize);
+    const QRect bounds(QPoint(0, 0), logicalSize);
+    for (QRect &drawn : m_transientDrawn)
+        drawn &= bounds;
 }
 
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
@@ -88,7 +91,7 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
         const QRectF source(QPointF(rect.topLeft()) * m_devicePixelRatio,
                             QSizeF(rect.size()) * m_devicePixelRatio);
         painter.drawImage(QRectF(rect), m_persistent, source);
-        if (m_transientDrawn.intersects(rect))
+        if (transientDrawnIntersects(rect))
             painter.drawImage(QRectF(rect), m_transient, source);
     }
 }
@@ -152,15 +155,19 @@ void RasterSurface::Cls()
         clearLayers();
         return;
     }
-    if (m_transientDrawn.isEmpty())
+    if (m_transientDrawn.empty())
         return;
     if (QPainter *painter = drawingPainter("Cls")) {
-        painter->setCompositionMode(QPainter::CompositionMode_Clear);
-        painter->fillRect(m_transientDrawn, Qt::transparent);
+        // Writing transparent pixels is a plain fill; clearing them through the Clear mode
+        // blends span by span and costs many times as much.
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &drawn : m_transientDrawn)
+            painter->fillRect(drawn, Qt::transparent);
         painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    m_client.update(m_transientDrawn);
-    m_transientDrawn = QRect();
+    for (const QRect &drawn : m_transientDrawn)
+        m_client.update(drawn);
+    m_transientDrawn.clear();
 }
 
 void RasterSurface::BackColor(Colour colour)
@@ -204,8 +211,7 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     painter->setPen(pen);
     painter->drawLine(*clipped);
 
-    const double margin = penWidth / 2 + 1;
-    markDrawn(QRectF(clipped->p1(), clipped->p2()).normalized().adjusted(-margin, -margin, margin, margin));
+    markLineDrawn(*clipped, penWidth);
 }
 
 void RasterSurface::FontSize(float points)
@@ -296,7 +302,7 @@ void RasterSurface::clearLayers()
         m_persistent.fill(toQColor(m_backColour));
         m_transient.fill(Qt::transparent);
     }
-    m_transientDrawn = QRect();
+    m_transientDrawn.clear();
     m_client.update();
 }
 
@@ -304,6 +310,28 @@ void RasterSurface::markDrawn(const QRectF &logical)
 {
     const QRect rect = logical.toAlignedRect() & QRect(QPoint(0, 0), m_size);
     if (!m_autoRedraw)
-        m_transientDrawn |= rect;
+        m_transientDrawn.push_back(rect);
     m_client.update(rect);
+}
+
+void RasterSurface::markLineDrawn(const QLineF &line, double penWidth)
+{
+    // The box of a slanting line is mostly empty, and every pixel in it is cleared and
+    // composited again on the next step. Boxes of pieces of the line keep that work nearer
+    // the stroke; at most four, since every box is one more rectangle for each repaint.
+    const double length = line.length();
+    const double spread = std::abs(line.dx()) * std::abs(line.dy());
+    const int pieces = length > 0 ? std::clamp(int(std::ceil(spread / ((penWidth + 2) * length))), 1, 4) : 1;
+    const double margin = penWidth / 2 + 1;
+    for (int i = 0; i < pieces; ++i) {
+        const QPointF from = line.pointAt(double(i) / pieces);
+        const QPointF to = line.pointAt(double(i + 1) / pieces);
+        markDrawn(QRectF(from, to).normalized().adjusted(-margin, -margin, margin, margin));
+    }
+}
+
+bool RasterSurface::transientDrawnIntersects(const QRect &rect) const
+{
+    return std::any_of(m_transientDrawn.begin(), m_transientDrawn.end(),
+                       [&](const QRect &drawn) { return drawn.intersects(rect); });
 }

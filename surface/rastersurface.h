@@ -3,11 +3,13 @@
 #include "surface/drawingsurface.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QRegion;
@@ -60,6 +62,8 @@ private:
     void endPainting();
     void clearLayers();
     void markDrawn(const QRectF &logical);
+    void markLineDrawn(const QLineF &line, double penWidth);
+    bool transientDrawnIntersects(const QRect &rect) const;
 
     QWidget &m_client;
     std::array<const QCheckBox *, 3> m_checkBoxes{};
@@ -70,8 +74,8 @@ private:
     QImage m_transient;
     QPainter m_persistentPainter;
     QPainter m_transientPainter;
-    /// What the transient layer holds since its last clearing, in logical pixels.
-    QRect m_transientDrawn;
+    /// Where the transient layer holds drawing since its last clearing, in logical pixels.
+    std::vector<QRect> m_transientDrawn;
 
     double m_scaleLeft = 0;
     double m_scaleTop = 0;
