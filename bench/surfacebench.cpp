@@ -88,18 +88,6 @@ void Compose(benchmark::State &state)
     }
 }
 
-QRectF bounds(const FigurePrimitives &figure, const QFontMetricsF &metrics, double penWidth)
-{
-    QRectF box;
-    const double margin = penWidth / 2 + 1;
-    for (const FigurePrimitives::Line &line : figure.lines)
-        box |= QRectF(line.line.p1(), line.line.p2()).normalized().adjusted(-margin, -margin, margin, margin);
-    for (const FigurePrimitives::Text &text : figure.texts)
-        box |= QRectF(text.topLeft, QSizeF(metrics.horizontalAdvance(text.text), metrics.height()))
-                   .adjusted(-2, -2, 2, 2);
-    return box;
-}
-
 void Floor(benchmark::State &state)
 {
     BenchFigure figure = figureFor(state);
@@ -116,6 +104,16 @@ void Floor(benchmark::State &state)
         frames[i] = recorder.primitives();
     }
 
+    // What the surface clears before each of the two: the rectangles it drew them in.
+    std::array<QRegion, 2> drawn;
+    figure.surface().Cls();
+    figure.settle();
+    drawn[0] = figure.repaintedRegion();
+    figure.dragStep();
+    figure.surface().Cls();
+    figure.settle();
+    drawn[1] = figure.repaintedRegion();
+
     QImage layer((QSizeF(figure.size()) * figure.devicePixelRatio()).toSize(),
                  QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(figure.devicePixelRatio());
@@ -126,18 +124,16 @@ void Floor(benchmark::State &state)
     font.setPointSizeF(40);
     const QFontMetricsF metrics(font, &layer);
     constexpr double penWidth = 10;
-    const std::array<QRect, 2> drawn = {bounds(frames[0], metrics, penWidth).toAlignedRect(),
-                                        bounds(frames[1], metrics, penWidth).toAlignedRect()};
 
     std::size_t frame = 0;
     for (auto _ : state) {
         const FigurePrimitives &next = frames[frame ^ 1];
         timeOnce(state, [&] {
             QPainter painter(&layer);
-            painter.setCompositionMode(QPainter::CompositionMode_Clear);
-            painter.fillRect(drawn[frame], Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &rect : drawn[frame])
+                painter.fillRect(rect, Qt::transparent);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.setRenderHint(QPainter::Antialiasing);
             for (const FigurePrimitives::Line &line : next.lines) {
                 painter.setPen(QPen(line.colour, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 painter.drawLine(line.line);

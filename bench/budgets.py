@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Runs pythagoras_bench with repetitions and checks the drawing budgets on the medians.
+
+    bench/budgets.py BUILD_DIR [REPETITIONS]
+
+Budgets: a drag step costs at most 1.3 times the bare-painter floor at both sizes, and a
+drag step with the repaint of what it changed stays below 1 ms at the 4K size.
+Exits 1 when a budget is missed.
+"""
+import json
+import os
+import subprocess
+import sys
+
+SIZES = {"847x630 @1": "w:847/h:630/dpr:1", "1920x1080 @2": "w:1920/h:1080/dpr:2"}
+
+
+def medians(binary, repetitions):
+    output = subprocess.run(
+        [binary, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+         "--benchmark_format=json"],
+        check=True, capture_output=True, text=True).stdout
+    result = {}
+    for row in json.loads(output)["benchmarks"]:
+        if row.get("aggregate_name") == "median":
+            assert row["time_unit"] == "us", row
+            result[row["run_name"].removesuffix("/manual_time")] = row["real_time"]
+    return result
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    binary = os.path.join(sys.argv[1], "bench", "pythagoras_bench")
+    repetitions = int(sys.argv[2]) if len(sys.argv) == 3 else 15
+    times = medians(binary, repetitions)
+    print(f"medians of {repetitions} repetitions, {os.cpu_count()} cores")
+    for size, suffix in SIZES.items():
+        print(f"  {size}: " + ", ".join(
+            f"{case} {times[f'{case}/{suffix}']:.0f} us"
+            for case in ("DragStep", "Compose", "CheckClick", "FullRedraw", "Floor")))
+
+    missed = False
+
+    def check(label, value, limit, unit=""):
+        nonlocal missed
+        ok = value <= limit
+        missed |= not ok
+        print(f"  {'ok  ' if ok else 'MISS'} {label}: {value:.2f}{unit} (budget {limit}{unit})")
+
+    print("budgets")
+    for size, suffix in SIZES.items():
+        check(f"DragStep / Floor at {size}", times[f"DragStep/{suffix}"] / times[f"Floor/{suffix}"], 1.3)
+    big = SIZES["1920x1080 @2"]
+    check("DragStep + Compose at 1920x1080 @2",
+          (times[f"DragStep/{big}"] + times[f"Compose/{big}"]) / 1000, 1.0, " ms")
+    sys.exit(1 if missed else 0)
+
+
+if __name__ == "__main__":
+    main()
