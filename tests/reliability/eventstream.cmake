@@ -1,5 +1,8 @@
-# The event streams that the property test and the fuzzer drive a real window with.
-# Included from both, of which only one may be configured in a build.
+# The event streams that the property test and the fuzzer drive a real window with,
+# included from both; a build with tests and the fuzzer defines the library once.
+if(TARGET event_stream)
+    return()
+endif()
 add_library(event_stream STATIC
     ${CMAKE_CURRENT_LIST_DIR}/streamevent.cpp ${CMAKE_CURRENT_LIST_DIR}/streamevent.h
     ${CMAKE_CURRENT_LIST_DIR}/formdriver.cpp ${CMAKE_CURRENT_LIST_DIR}/formdriver.h
