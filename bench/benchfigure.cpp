@@ -50,6 +50,9 @@ void BenchFigure::dragStep()
 
 void BenchFigure::settle()
 {
+    // The surface asks for its repaint once the handler has returned, and the repaint
+    // itself is posted by that request: two rounds of the event loop.
+    QApplication::processEvents();
     QApplication::processEvents();
 }
 

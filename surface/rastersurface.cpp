@@ -46,38 +46,29 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
 {
     endPainting();
     const QImage oldPersistent = m_persistent;
-    const QImage oldTransient = m_transient;
+    if (devicePixelRatio != m_devicePixelRatio)
+        m_textPictures.clear();
     m_size = logicalSize;
     m_devicePixelRatio = devicePixelRatio;
+    m_transient.resize(logicalSize);
+    // Qt repaints a resized window whole.
+    m_changed.resize(logicalSize);
     const QSize deviceSize = (QSizeF(logicalSize) * devicePixelRatio).toSize();
     if (deviceSize.isEmpty()) {
         m_persistent = QImage();
-        m_transient = QImage();
-        m_transientDrawn.clear();
         return;
     }
     m_persistent = QImage(deviceSize, QImage::Format_RGB32);
-    m_transient = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
+    m_persistent.setDevicePixelRatio(devicePixelRatio);
     // Point sizes of the area texts follow the screen the window is on.
-    for (QImage *layer : {&m_persistent, &m_transient}) {
-        layer->setDevicePixelRatio(devicePixelRatio);
-        layer->setDotsPerMeterX(qRound(m_client.logicalDpiX() / 0.0254));
-        layer->setDotsPerMeterY(qRound(m_client.logicalDpiY() / 0.0254));
-    }
+    m_persistent.setDotsPerMeterX(qRound(m_client.logicalDpiX() / 0.0254));
+    m_persistent.setDotsPerMeterY(qRound(m_client.logicalDpiY() / 0.0254));
     m_persistent.fill(toQColor(m_backColour));
-    m_transient.fill(Qt::transparent);
-    const auto copyOld = [](QImage &layer, const QImage &old) {
-        if (old.isNull())
-            return;
-        QPainter painter(&layer);
+    if (!oldPersistent.isNull()) {
+        QPainter painter(&m_persistent);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), old);
-    };
-    copyOld(m_persistent, oldPersistent);
-    copyOld(m_transient, oldTransient);
-    const QRect bounds(QPoint(0, 0), logicalSize);
-    for (QRect &drawn : m_transientDrawn)
-        drawn &= bounds;
+        painter.drawImage(QPointF(0, 0), oldPersistent);
+    }
 }
 
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
@@ -91,9 +82,15 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
         const QRectF source(QPointF(rect.topLeft()) * m_devicePixelRatio,
                             QSizeF(rect.size()) * m_devicePixelRatio);
         painter.drawImage(QRectF(rect), m_persistent, source);
-        if (transientDrawnIntersects(rect))
-            painter.drawImage(QRectF(rect), m_transient, source);
     }
+    if (m_transient.isEmpty())
+        return;
+    // Drawn again over pixels that already show it, a smoothed text would darken: the
+    // transient drawing goes inside the region only.
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
+    m_transient.draw(painter, region.boundingRect());
+    painter.restore();
 }
 
 QPointF RasterSurface::toWorld(const QPointF &logical) const
@@ -115,8 +112,17 @@ const QImage &RasterSurface::persistentLayer()
 
 const QImage &RasterSurface::transientLayer()
 {
-    endPainting();
-    return m_transient;
+    if (m_transientPicture.size() != m_persistent.size() || m_transientPictureRevision != m_transient.revision()) {
+        m_transientPicture = QImage(m_persistent.size(), QImage::Format_ARGB32_Premultiplied);
+        m_transientPicture.setDevicePixelRatio(m_devicePixelRatio);
+        m_transientPicture.fill(Qt::transparent);
+        if (!m_transientPicture.isNull()) {
+            QPainter painter(&m_transientPicture);
+            m_transient.draw(painter, QRect(QPoint(0, 0), m_size));
+        }
+        m_transientPictureRevision = m_transient.revision();
+    }
+    return m_transientPicture;
 }
 
 void RasterSurface::Scale(float left, float top, float right, float bottom)
@@ -155,19 +161,11 @@ void RasterSurface::Cls()
         clearLayers();
         return;
     }
-    if (m_transientDrawn.empty())
+    if (m_transient.isEmpty())
         return;
-    if (QPainter *painter = drawingPainter("Cls")) {
-        // Writing transparent pixels is a plain fill; clearing them through the Clear mode
-        // blends span by span and costs many times as much.
-        painter->setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &drawn : m_transientDrawn)
-            painter->fillRect(drawn, Qt::transparent);
-        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    for (const QRect &drawn : m_transientDrawn)
-        m_client.update(drawn);
-    m_transientDrawn.clear();
+    m_changed.add(m_transient.drawn());
+    m_transient.clear();
+    scheduleRepaint();
 }
 
 void RasterSurface::BackColor(Colour colour)
@@ -192,8 +190,7 @@ void RasterSurface::DrawStyle(std::int16_t style)
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
 {
-    QPainter *painter = drawingPainter("Line");
-    if (!painter)
+    if (m_size.isEmpty())
         return;
     const double penWidth = m_drawWidth;
     const QRectF visible = QRectF(QPointF(0, 0), QSizeF(m_size)).adjusted(-penWidth, -penWidth, penWidth, penWidth);
@@ -206,19 +203,27 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     // so that drawing a stroke again over itself, as the squares do over the sides, leaves the
     // same pixels.
     const bool dotted = m_drawStyle == DrawStyleDotted && m_drawWidth == 1;
-    QPen pen(toQColor(colour.value_or(m_foreColour)), penWidth, dotted ? Qt::DotLine : Qt::SolidLine,
-             Qt::RoundCap, Qt::RoundJoin);
-    painter->setPen(pen);
-    painter->drawLine(*clipped);
-
-    markLineDrawn(*clipped, penWidth);
+    const QPen pen(toQColor(colour.value_or(m_foreColour)), penWidth, dotted ? Qt::DotLine : Qt::SolidLine,
+                   Qt::RoundCap, Qt::RoundJoin);
+    if (m_autoRedraw) {
+        if (QPainter *painter = persistentPainter("Line"))
+            drawStroke(*painter, *clipped, pen);
+    } else {
+        m_transient.addLine(*clipped, pen);
+    }
+    const double reach = strokeReach(pen);
+    m_changed.addLine(*clipped, reach);
+    scheduleRepaint();
 }
 
 void RasterSurface::FontSize(float points)
 {
     if (!(points > 0) || !std::isfinite(points))
         throw RuntimeError("FontSize", "a font size must be positive");
-    m_font.setPointSizeF(points);
+    if (points != m_font.pointSizeF()) {
+        m_font.setPointSizeF(points);
+        m_textPictures.clear();
+    }
 }
 
 void RasterSurface::CurrentX(float x)
@@ -233,24 +238,28 @@ void RasterSurface::CurrentY(float y)
 
 void RasterSurface::Print(const std::string &text)
 {
-    QPainter *painter = drawingPainter("Print");
-    if (!painter)
+    if (m_size.isEmpty())
         return;
-    const QString qtext = QString::fromStdString(text);
-    const QFontMetricsF metrics(m_font, &m_persistent);
-    const QPointF topLeft = worldToLogical(m_currentX, m_currentY);
-    const QRectF box(topLeft, QSizeF(metrics.horizontalAdvance(qtext), metrics.height()));
+    const QImage &picture = textPicture(QString::fromStdString(text));
+    // On the device pixel grid, so that the picture is copied rather than resampled.
+    const QPointF topLeft = QPointF((worldToLogical(m_currentX, m_currentY) * m_devicePixelRatio).toPoint())
+                            / m_devicePixelRatio;
+    const QRectF box(topLeft, picture.deviceIndependentSize());
     if (!box.intersects(QRectF(QPointF(0, 0), QSizeF(m_size))))
         return;
-    painter->setFont(m_font);
-    painter->setPen(toQColor(m_foreColour));
-    painter->drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), qtext);
-    markDrawn(box.adjusted(-2, -2, 2, 2));
+    if (m_autoRedraw) {
+        if (QPainter *painter = persistentPainter("Print"))
+            painter->drawImage(topLeft, picture);
+    } else {
+        m_transient.addText(topLeft, picture);
+    }
+    markChanged(box.toAlignedRect());
 }
 
 void RasterSurface::Refresh()
 {
     endPainting();
+    m_changed.clear();
     m_client.repaint();
 }
 
@@ -276,62 +285,72 @@ std::int16_t RasterSurface::Value(CheckBox box)
     throw RuntimeError("Value", "unknown check state");
 }
 
-QPainter *RasterSurface::drawingPainter(const char *operation)
+QPainter *RasterSurface::persistentPainter(const char *operation)
 {
-    QImage &layer = m_autoRedraw ? m_persistent : m_transient;
-    QPainter &painter = m_autoRedraw ? m_persistentPainter : m_transientPainter;
-    if (layer.isNull())
+    if (m_persistent.isNull())
         return nullptr;
-    if (!painter.isActive() && !painter.begin(&layer))
-        throw RuntimeError(operation, "cannot paint on the layer");
-    return &painter;
+    if (!m_persistentPainter.isActive() && !m_persistentPainter.begin(&m_persistent))
+        throw RuntimeError(operation, "cannot paint on the persistent layer");
+    return &m_persistentPainter;
 }
 
 void RasterSurface::endPainting()
 {
     if (m_persistentPainter.isActive())
         m_persistentPainter.end();
-    if (m_transientPainter.isActive())
-        m_transientPainter.end();
 }
 
 void RasterSurface::clearLayers()
 {
     endPainting();
-    if (!m_persistent.isNull()) {
+    if (!m_persistent.isNull())
         m_persistent.fill(toQColor(m_backColour));
-        m_transient.fill(Qt::transparent);
-    }
-    m_transientDrawn.clear();
+    m_transient.clear();
+    m_changed.clear();
     m_client.update();
 }
 
-void RasterSurface::markDrawn(const QRectF &logical)
+void RasterSurface::markChanged(const QRect &logical)
 {
-    const QRect rect = logical.toAlignedRect() & QRect(QPoint(0, 0), m_size);
-    if (!m_autoRedraw)
-        m_transientDrawn.push_back(rect);
-    m_client.update(rect);
+    m_changed.addRect(logical);
+    scheduleRepaint();
 }
 
-void RasterSurface::markLineDrawn(const QLineF &line, double penWidth)
+void RasterSurface::scheduleRepaint()
 {
-    // The box of a slanting line is mostly empty, and every pixel in it is cleared and
-    // composited again on the next step. Boxes of pieces of the line keep that work nearer
-    // the stroke; at most four, since every box is one more rectangle for each repaint.
-    const double length = line.length();
-    const double spread = std::abs(line.dx()) * std::abs(line.dy());
-    const int pieces = length > 0 ? std::clamp(int(std::ceil(spread / ((penWidth + 2) * length))), 1, 4) : 1;
-    const double margin = penWidth / 2 + 1;
-    for (int i = 0; i < pieces; ++i) {
-        const QPointF from = line.pointAt(double(i) / pieces);
-        const QPointF to = line.pointAt(double(i + 1) / pieces);
-        markDrawn(QRectF(from, to).normalized().adjusted(-margin, -margin, margin, margin));
-    }
+    if (m_repaintScheduled)
+        return;
+    m_repaintScheduled = true;
+    QMetaObject::invokeMethod(&m_client, [this] { repaintChanged(); }, Qt::QueuedConnection);
 }
 
-bool RasterSurface::transientDrawnIntersects(const QRect &rect) const
+void RasterSurface::repaintChanged()
 {
-    return std::any_of(m_transientDrawn.begin(), m_transientDrawn.end(),
-                       [&](const QRect &drawn) { return drawn.intersects(rect); });
+    m_repaintScheduled = false;
+    if (!m_changed.isEmpty())
+        m_client.update(m_changed.region());
+    m_changed.clear();
+}
+
+const QImage &RasterSurface::textPicture(const QString &text)
+{
+    const auto cached = m_textPictures.constFind(text);
+    if (cached != m_textPictures.constEnd())
+        return *cached;
+    // Areas of a dragged triangle are many; a few dozen pictures cover any lesson.
+    if (m_textPictures.size() >= 64)
+        m_textPictures.clear();
+    const QFontMetricsF metrics(m_font, &m_persistent);
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    QImage picture((size * m_devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(m_devicePixelRatio);
+    picture.setDotsPerMeterX(m_persistent.dotsPerMeterX());
+    picture.setDotsPerMeterY(m_persistent.dotsPerMeterY());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(m_font);
+    painter.setPen(toQColor(m_foreColour));
+    painter.drawText(QPointF(0, metrics.ascent()), text);
+    painter.end();
+    return *m_textPictures.insert(text, picture);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "surface/drawingsurface.h"
+#include "surface/tilemask.h"
+#include "surface/transientlayer.h"
 
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
@@ -15,9 +18,9 @@ class QCheckBox;
 class QRegion;
 class QWidget;
 
-/// The drawing surface over a widget's client area: two retained images at the screen's
-/// device pixel ratio, the persistent layer (opaque) under the transient layer (clear),
-/// and a world-to-device mapping set by Scale.
+/// The drawing surface over a widget's client area: the persistent layer, an image at the
+/// screen's device pixel ratio, under the transient layer, drawing kept to be replayed at
+/// that ratio; and a world-to-device mapping set by Scale.
 class RasterSurface final : public DrawingSurface
 {
 public:
@@ -28,13 +31,13 @@ public:
 
     /// Follows the client area to a new size; the layers keep what they hold at the top left.
     void resize(const QSize &logicalSize, qreal devicePixelRatio);
-    /// Composites the persistent, then the transient layer onto the widget for a region.
+    /// Paints the persistent, then the transient layer onto the widget for a region.
     void paint(QPainter &painter, const QRegion &region);
     /// A point of the client area (logical pixels) in the current units, single precision.
     QPointF toWorld(const QPointF &logical) const;
     QPointF worldToLogical(double x, double y) const;
 
-    /// The layers as they are now, with all drawing so far applied.
+    /// The layers as images at the device pixel ratio, with all drawing so far applied.
     const QImage &persistentLayer();
     const QImage &transientLayer();
 
@@ -56,14 +59,18 @@ public:
     std::int16_t Value(CheckBox box) override;
 
 private:
-    /// The painter on the layer that drawing goes to now, begun on first use and kept
-    /// open until the layers are next composited; null while the client area is empty.
-    QPainter *drawingPainter(const char *operation);
+    /// The painter on the persistent layer, begun on first use and kept open until the
+    /// layers are next painted; null while the client area is empty.
+    QPainter *persistentPainter(const char *operation);
     void endPainting();
     void clearLayers();
-    void markDrawn(const QRectF &logical);
-    void markLineDrawn(const QLineF &line, double penWidth);
-    bool transientDrawnIntersects(const QRect &rect) const;
+    void markChanged(const QRect &logical);
+    /// Repaints what changed once the handler that drew it has returned: one region for all
+    /// its drawing, rather than a repaint request for every line.
+    void scheduleRepaint();
+    void repaintChanged();
+    /// The text in the current font and the foreground colour, at the device pixel ratio.
+    const QImage &textPicture(const QString &text);
 
     QWidget &m_client;
     std::array<const QCheckBox *, 3> m_checkBoxes{};
@@ -71,11 +78,14 @@ private:
     QSize m_size;
     qreal m_devicePixelRatio = 1;
     QImage m_persistent;
-    QImage m_transient;
     QPainter m_persistentPainter;
-    QPainter m_transientPainter;
-    /// Where the transient layer holds drawing since its last clearing, in logical pixels.
-    std::vector<QRect> m_transientDrawn;
+    TransientLayer m_transient;
+    /// The transient layer as an image, made when asked for, for the revision it shows.
+    QImage m_transientPicture;
+    unsigned m_transientPictureRevision = 0;
+    /// What changed on either layer since the window was last asked to repaint.
+    TileMask m_changed;
+    bool m_repaintScheduled = false;
 
     double m_scaleLeft = 0;
     double m_scaleTop = 0;
@@ -90,4 +100,7 @@ private:
     QFont m_font;
     double m_currentX = 0;
     double m_currentY = 0;
+    /// Texts rendered in the current font: a figure prints the same few numbers again and
+    /// again, and large glyphs are not cached by Qt, which fills them as outlines each time.
+    QHash<QString, QImage> m_textPictures;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLineF>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+/// Which tiles of a client area some drawing touches: a cheap, slightly generous record of
+/// where a layer holds drawing or what needs repainting. Kept as rows of tiles, it turns into
+/// a banded region at once, without the union arithmetic that many small rectangles cost.
+class TileMask
+{
+public:
+    /// The side of a tile in logical pixels: small enough that a slanting 10-pixel stroke
+    /// covers about twice its own area, large enough that a figure is a few hundred runs.
+    static constexpr int TileSize = 8;
+
+    /// An empty mask over a client area of that size.
+    void resize(const QSize &logicalSize);
+    void clear();
+    bool isEmpty() const { return m_firstRow > m_lastRow; }
+
+    void addRect(const QRect &logical);
+    /// Every tile within halfWidth of the segment, the round ends included.
+    void addLine(const QLineF &logical, double halfWidth);
+    void add(const TileMask &other);
+
+    /// The marked tiles within the client area, in logical pixels.
+    QRegion region() const;
+
+private:
+    void addRun(int row, int firstColumn, int lastColumn);
+
+    QSize m_size;
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<std::uint8_t> m_tiles;
+    int m_firstRow = 0;
+    int m_lastRow = -1;
+};
