@@ -74,23 +74,25 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
 {
     endPainting();
-    for (const QRect &rect : region) {
-        if (m_persistent.isNull()) {
+    if (m_persistent.isNull()) {
+        for (const QRect &rect : region)
             painter.fillRect(rect, toQColor(m_backColour));
-            continue;
-        }
-        const QRectF source(QPointF(rect.topLeft()) * m_devicePixelRatio,
-                            QSizeF(rect.size()) * m_devicePixelRatio);
-        painter.drawImage(QRectF(rect), m_persistent, source);
-    }
-    if (m_transient.isEmpty())
         return;
-    // Drawn again over pixels that already show it, a smoothed text would darken: the
-    // transient drawing goes inside the region only.
+    }
+    // Copied pixel for pixel in device coordinates: given in logical ones, with the ratio in
+    // the painter's transform, Qt takes the copy for a scaling and resamples every pixel.
+    // The persistent layer seen as an image of ratio 1, over the same pixels.
+    const QImage devicePixels(m_persistent.constBits(), m_persistent.width(), m_persistent.height(),
+                              m_persistent.bytesPerLine(), m_persistent.format());
     painter.save();
-    painter.setClipRegion(region, Qt::IntersectClip);
-    m_transient.draw(painter, region.boundingRect());
+    painter.setWorldTransform(QTransform::fromScale(1 / m_devicePixelRatio, 1 / m_devicePixelRatio));
+    for (const QRect &rect : region) {
+        const QRect device = QRectF(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio)
+                                 .toAlignedRect();
+        painter.drawImage(device.topLeft(), devicePixels, device);
+    }
     painter.restore();
+    m_transient.draw(painter, region);
 }
 
 QPointF RasterSurface::toWorld(const QPointF &logical) const
@@ -118,7 +120,7 @@ const QImage &RasterSurface::transientLayer()
         m_transientPicture.fill(Qt::transparent);
         if (!m_transientPicture.isNull()) {
             QPainter painter(&m_transientPicture);
-            m_transient.draw(painter, QRect(QPoint(0, 0), m_size));
+            m_transient.draw(painter, QRegion(QRect(QPoint(0, 0), m_size)));
         }
         m_transientPictureRevision = m_transient.revision();
     }

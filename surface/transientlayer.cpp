@@ -82,20 +82,25 @@ void TransientLayer::addText(const QPointF &topLeft, const QImage &picture)
     ++m_revision;
 }
 
-void TransientLayer::draw(QPainter &painter, const QRect &bounds) const
+void TransientLayer::draw(QPainter &painter, const QRegion &region) const
 {
+    // Drawn again over pixels that already show it, a smoothed text would darken: nothing
+    // is drawn outside the region.
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
     for (const auto &item : m_items) {
         if (const auto *stroke = std::get_if<Stroke>(&item)) {
             const double reach = strokeReach(stroke->pen);
             const QRectF box = QRectF(stroke->line.p1(), stroke->line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
-            if (box.intersects(bounds))
+            if (region.intersects(box.toAlignedRect()))
                 drawStroke(painter, stroke->line, stroke->pen);
         } else {
             const Text &text = std::get<Text>(item);
-            if (QRectF(text.topLeft, text.picture.deviceIndependentSize()).intersects(bounds))
+            if (region.intersects(QRectF(text.topLeft, text.picture.deviceIndependentSize()).toAlignedRect()))
                 painter.drawImage(text.topLeft, text.picture);
         }
     }
+    painter.restore();
 }
 
 void TransientLayer::mark(const Stroke &stroke)

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QPen>
 #include <QPointF>
+#include <QRegion>
 
 #include <variant>
 #include <vector>
@@ -30,8 +31,8 @@ public:
 
     /// The tiles that the layer's drawing covers.
     const TileMask &drawn() const { return m_drawn; }
-    /// Draws the layer's content in the order it was drawn, only what meets the bounds.
-    void draw(QPainter &painter, const QRect &bounds) const;
+    /// Draws the layer's content within a region, in the order it was drawn.
+    void draw(QPainter &painter, const QRegion &region) const;
     /// Changes whenever the layer does.
     unsigned revision() const { return m_revision; }
 
