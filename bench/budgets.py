@@ -24,7 +24,8 @@ def medians(binary, repetitions):
     for row in json.loads(output)["benchmarks"]:
         if row.get("aggregate_name") == "median":
             assert row["time_unit"] == "us", row
-            result[row["run_name"].removesuffix("/manual_time")] = row["real_time"]
+            name = row["run_name"].removesuffix("/manual_time").split("/iterations:")[0]
+            result[name] = row["real_time"]
     return result
 
 

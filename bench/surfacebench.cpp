@@ -151,7 +151,9 @@ void Floor(benchmark::State &state)
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->ArgNames({"w", "h", "dpr"})->Args({847, 630, 1})->Args({1920, 1080, 2});
-    benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
+    // A fixed count: a drag step takes microseconds and the repaint after it, which is not
+    // timed, a thousand times that, so a minimum of timed seconds would run for minutes.
+    benchmark->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 }
 
 BENCHMARK(DragStep)->Apply(sizes);
