@@ -9,7 +9,6 @@
 #include <QRegion>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,18 +17,6 @@ namespace {
 QColor toQColor(Colour colour)
 {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
-std::optional<double> unitFor(double extent, int pixels)
-{
-    // Never divide by an empty axis: the invalid-operation flag of 0 / 0 would outlive this
-    // call and trip the initialiser's next floating-point status test.
-    if (pixels <= 0)
-        return std::nullopt;
-    const double unit = extent / pixels;
-    if (std::isfinite(unit) && unit != 0)
-        return unit;
-    return std::nullopt;
 }
 
 }
@@ -97,13 +84,12 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
 
 QPointF RasterSurface::toWorld(const QPointF &logical) const
 {
-    return QPointF(float(m_scaleLeft + logical.x() * m_unitWidth),
-                   float(m_scaleTop + logical.y() * m_unitHeight));
+    return QPointF(float(m_scale.toUserX(logical.x())), float(m_scale.toUserY(logical.y())));
 }
 
 QPointF RasterSurface::worldToLogical(double x, double y) const
 {
-    return QPointF((x - m_scaleLeft) / m_unitWidth, (y - m_scaleTop) / m_unitHeight);
+    return QPointF(m_scale.toPixelX(x), m_scale.toPixelY(y));
 }
 
 const QImage &RasterSurface::persistentLayer()
@@ -129,27 +115,17 @@ const QImage &RasterSurface::transientLayer()
 
 void RasterSurface::Scale(float left, float top, float right, float bottom)
 {
-    m_scaleLeft = left;
-    m_scaleTop = top;
-    // When either axis cannot give a unit (an empty axis, or a client area of zero extent)
-    // both keep the previous ones: one new unit beside an old one would make the next
-    // resize read the client area's shape wrongly, and the grid cells would not be square.
-    const std::optional<double> unitWidth = unitFor(double(right) - left, m_size.width());
-    const std::optional<double> unitHeight = unitFor(double(bottom) - top, m_size.height());
-    if (unitWidth && unitHeight) {
-        m_unitWidth = *unitWidth;
-        m_unitHeight = *unitHeight;
-    }
+    m_scale.set(left, top, right, bottom, m_size.width(), m_size.height());
 }
 
 float RasterSurface::ScaleWidth()
 {
-    return float(m_size.width() * m_unitWidth);
+    return float(m_scale.width(m_size.width()));
 }
 
 float RasterSurface::ScaleHeight()
 {
-    return float(m_size.height() * m_unitHeight);
+    return float(m_scale.height(m_size.height()));
 }
 
 void RasterSurface::AutoRedraw(bool on)

@@ -3,6 +3,7 @@
 #include "surface/drawingsurface.h"
 #include "surface/tilemask.h"
 #include "surface/transientlayer.h"
+#include "surface/userscale.h"
 
 #include <QHash>
 #include <QImage>
@@ -87,10 +88,7 @@ private:
     TileMask m_changed;
     bool m_repaintScheduled = false;
 
-    double m_scaleLeft = 0;
-    double m_scaleTop = 0;
-    double m_unitWidth = 1;
-    double m_unitHeight = 1;
+    UserScale m_scale;
 
     bool m_autoRedraw = false;
     Colour m_backColour = 0x00FFFFFF;

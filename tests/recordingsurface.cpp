@@ -146,34 +146,19 @@ void RecordingSurface::Scale(float left, float top, float right, float bottom)
 {
     operation("Scale");
     record({QStringLiteral("Scale"), {left, top, right, bottom}, std::nullopt, QString()});
-    // As the real surface: when an axis cannot give a unit, both keep the previous ones,
-    // and an empty axis is never divided by (its 0 / 0 would leave a floating-point flag).
-    const auto unitFor = [](double extent, int pixels) -> std::optional<double> {
-        if (pixels <= 0)
-            return std::nullopt;
-        const double unit = extent / pixels;
-        if (std::isfinite(unit) && unit != 0)
-            return unit;
-        return std::nullopt;
-    };
-    const std::optional<double> unitWidth = unitFor(double(right) - left, m_clientWidth);
-    const std::optional<double> unitHeight = unitFor(double(bottom) - top, m_clientHeight);
-    if (unitWidth && unitHeight) {
-        m_unitWidth = *unitWidth;
-        m_unitHeight = *unitHeight;
-    }
+    m_scale.set(left, top, right, bottom, m_clientWidth, m_clientHeight);
 }
 
 float RecordingSurface::ScaleWidth()
 {
     operation("ScaleWidth");
-    return float(m_clientWidth * m_unitWidth);
+    return float(m_scale.width(m_clientWidth));
 }
 
 float RecordingSurface::ScaleHeight()
 {
     operation("ScaleHeight");
-    return float(m_clientHeight * m_unitHeight);
+    return float(m_scale.height(m_clientHeight));
 }
 
 void RecordingSurface::AutoRedraw(bool on)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "surface/drawingsurface.h"
+#include "surface/userscale.h"
 
 #include <QList>
 #include <QString>
@@ -82,8 +83,7 @@ private:
 
     int m_clientWidth;
     int m_clientHeight;
-    double m_unitWidth = 1;
-    double m_unitHeight = 1;
+    UserScale m_scale;
     std::array<std::int16_t, 3> m_values{};
     int m_failIn = 0;
     int m_operationCount = 0;
