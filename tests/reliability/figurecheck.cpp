@@ -78,10 +78,8 @@ std::optional<QString> persistentMismatch(const QImage &shown, const QImage &exp
 }
 
 // A full redraw draws each side of the triangle twice (once alone, once as the first edge of
-// its square), a click once, a drag step two of them twice: the smoothed edges of a line
-// drawn twice are more opaque. So the check is what stays the same however often the same
-// line is drawn: which pixels carry any drawing at all, and the colour of every pixel that is
-// opaque in both, which the line or text drawn last over it decides.
+// its square), a click once, a drag step two of them twice. Lines are not smoothed, so a
+// line drawn twice leaves the same pixels as once, and the pictures must agree exactly.
 std::optional<QString> transientMismatch(const QImage &shown, const QImage &expected)
 {
     if (auto mismatch = sizeMismatch("transient", shown, expected))
@@ -95,9 +93,7 @@ std::optional<QString> transientMismatch(const QImage &shown, const QImage &expe
         if (std::memcmp(a, b, std::size_t(width) * sizeof(QRgb)) == 0)
             continue;
         for (int x = 0; x < width; ++x) {
-            const bool coverageDiffers = (qAlpha(a[x]) == 0) != (qAlpha(b[x]) == 0);
-            const bool colourDiffers = qAlpha(a[x]) == 255 && qAlpha(b[x]) == 255 && a[x] != b[x];
-            if (!coverageDiffers && !colourDiffers)
+            if (a[x] == b[x])
                 continue;
             if (differing++ == 0)
                 first = QStringLiteral("(%1, %2): %3 instead of %4").arg(x).arg(y).arg(pixelText(a[x]), pixelText(b[x]));
