@@ -56,33 +56,13 @@ std::optional<QString> sizeMismatch(const char *layer, const QImage &shown, cons
         .arg(expected.height());
 }
 
-// The persistent layer holds only the grid, drawn the same way by every full redraw.
-std::optional<QString> persistentMismatch(const QImage &shown, const QImage &expected)
+// Both layers must agree with a full redraw's to the pixel. The persistent layer holds only
+// the grid. On the transient one a full redraw draws each side of the triangle twice (once
+// alone, once as the first edge of its square), a click once, a drag step two of them twice;
+// lines are not smoothed, so a line drawn twice leaves the same pixels as once.
+std::optional<QString> layerMismatch(const char *layer, const QImage &shown, const QImage &expected)
 {
-    if (auto mismatch = sizeMismatch("persistent", shown, expected))
-        return mismatch;
-    const int width = shown.width();
-    for (int y = 0; y < shown.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
-        if (std::memcmp(a, b, std::size_t(width) * sizeof(QRgb)) == 0)
-            continue;
-        for (int x = 0; x < width; ++x)
-            if (a[x] != b[x])
-                return QStringLiteral("picture: the grid differs from a full redraw's at (%1, %2): %3 instead of %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(pixelText(a[x]), pixelText(b[x]));
-    }
-    return std::nullopt;
-}
-
-// A full redraw draws each side of the triangle twice (once alone, once as the first edge of
-// its square), a click once, a drag step two of them twice. Lines are not smoothed, so a
-// line drawn twice leaves the same pixels as once, and the pictures must agree exactly.
-std::optional<QString> transientMismatch(const QImage &shown, const QImage &expected)
-{
-    if (auto mismatch = sizeMismatch("transient", shown, expected))
+    if (auto mismatch = sizeMismatch(layer, shown, expected))
         return mismatch;
     qint64 differing = 0;
     QString first;
@@ -101,9 +81,10 @@ std::optional<QString> transientMismatch(const QImage &shown, const QImage &expe
     }
     if (differing == 0)
         return std::nullopt;
-    return QStringLiteral("picture: %1 pixels of the triangle and squares differ from a full redraw of the "
-                          "same state, the first at %2")
+    return QStringLiteral("picture: %1 pixels of the %2 layer differ from a full redraw of the same state, "
+                          "the first at %3")
         .arg(differing)
+        .arg(QLatin1String(layer))
         .arg(first);
 }
 
@@ -214,9 +195,9 @@ std::optional<QString> FigureCheck::pictureMismatch()
     } catch (const std::exception &error) {
         return QStringLiteral("picture: a full redraw of the state failed: %1").arg(QString::fromUtf8(error.what()));
     }
-    if (auto mismatch = persistentMismatch(m_form.surface().persistentLayer(), m_reference.persistentLayer()))
+    if (auto mismatch = layerMismatch("persistent", m_form.surface().persistentLayer(), m_reference.persistentLayer()))
         return mismatch;
-    return transientMismatch(m_form.surface().transientLayer(), m_reference.transientLayer());
+    return layerMismatch("transient", m_form.surface().transientLayer(), m_reference.transientLayer());
 }
 
 }
