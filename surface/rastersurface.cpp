@@ -66,19 +66,10 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
             painter.fillRect(rect, toQColor(m_backColour));
         return;
     }
-    // Copied pixel for pixel in device coordinates: given in logical ones, with the ratio in
-    // the painter's transform, Qt takes the copy for a scaling and resamples every pixel.
-    // The persistent layer seen as an image of ratio 1, over the same pixels.
-    const QImage devicePixels(m_persistent.constBits(), m_persistent.width(), m_persistent.height(),
-                              m_persistent.bytesPerLine(), m_persistent.format());
-    painter.save();
-    painter.setWorldTransform(QTransform::fromScale(1 / m_devicePixelRatio, 1 / m_devicePixelRatio));
     for (const QRect &rect : region) {
-        const QRect device = QRectF(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio)
-                                 .toAlignedRect();
-        painter.drawImage(device.topLeft(), devicePixels, device);
+        const QRectF source(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio);
+        painter.drawImage(QRectF(rect), m_persistent, source);
     }
-    painter.restore();
     m_transient.draw(painter, region);
 }
 
