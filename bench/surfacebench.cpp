@@ -45,28 +45,28 @@ void DragStep(benchmark::State &state)
     }
 }
 
-void CheckClick(benchmark::State &state)
+// One handler of the redraw cycle per iteration, with the repaint it asks for after it.
+template <typename Handler>
+void timeHandler(benchmark::State &state, Handler handler)
 {
     BenchFigure figure = figureFor(state);
     for (auto _ : state) {
         timeOnce(state, [&] {
             clearFloatingPointStatus();
-            ui::Click(figure.scene(), figure.surface());
+            handler(figure.scene(), figure.surface());
         });
         figure.settle();
     }
 }
 
+void CheckClick(benchmark::State &state)
+{
+    timeHandler(state, ui::Click);
+}
+
 void FullRedraw(benchmark::State &state)
 {
-    BenchFigure figure = figureFor(state);
-    for (auto _ : state) {
-        timeOnce(state, [&] {
-            clearFloatingPointStatus();
-            ui::Activate(figure.scene(), figure.surface());
-        });
-        figure.settle();
-    }
+    timeHandler(state, ui::Activate);
 }
 
 void Compose(benchmark::State &state)

@@ -7,13 +7,11 @@
 
 #include <QHash>
 #include <QImage>
-#include <QLineF>
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
 
 #include <array>
-#include <vector>
 
 class QCheckBox;
 class QRegion;
