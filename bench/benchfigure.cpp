@@ -58,6 +58,9 @@ void BenchFigure::settle()
 
 void BenchFigure::compose(const QRegion &region)
 {
+    // A widget's painter is clipped to the region it repaints, which decides the paths
+    // that Qt's raster engine takes.
     QPainter painter(&m_backingStore);
+    painter.setClipRegion(region);
     surface().paint(painter, region);
 }
