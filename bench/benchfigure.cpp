@@ -46,6 +46,12 @@ void BenchFigure::dragStep()
     m_step ^= 1;
     clearFloatingPointStatus();
     interaction::MouseMove(scene(), surface(), DragX, DragYs[m_step]);
+    markChanges();
+}
+
+void BenchFigure::markChanges()
+{
+    QCoreApplication::sendPostedEvents(&m_window, QEvent::MetaCall);
 }
 
 void BenchFigure::settle()

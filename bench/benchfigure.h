@@ -13,8 +13,11 @@ public:
     BenchFigure(const QSize &size, qreal devicePixelRatio);
 
     /// Vertex 1 to the one or the other of two grid points 2 units apart, so that every
-    /// call is a drag step.
+    /// call is a drag step, with the marking of what it changed.
     void dragStep();
+    /// Runs what the surface queued once the handler returned: it marks what the handler
+    /// changed and asks for that repaint, which is not run yet.
+    void markChanges();
     /// Runs the repaints that the drawing so far scheduled, as the event loop would.
     void settle();
     /// The region that the last settle repainted.

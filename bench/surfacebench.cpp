@@ -54,6 +54,7 @@ void timeHandler(benchmark::State &state, Handler handler)
         timeOnce(state, [&] {
             clearFloatingPointStatus();
             handler(figure.scene(), figure.surface());
+            figure.markChanges();
         });
         figure.settle();
     }

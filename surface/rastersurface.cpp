@@ -43,8 +43,8 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
         m_textPictures.clear();
     m_size = logicalSize;
     m_devicePixelRatio = devicePixelRatio;
-    m_transient.resize(logicalSize);
     // Qt repaints a resized window whole.
+    m_transient.markShown();
     m_changed.resize(logicalSize);
     const QSize deviceSize = (QSizeF(logicalSize) * devicePixelRatio).toSize();
     if (deviceSize.isEmpty()) {
@@ -142,7 +142,6 @@ void RasterSurface::Cls()
     }
     if (m_transient.isEmpty())
         return;
-    m_changed.add(m_transient.drawn());
     m_transient.clear();
     scheduleRepaint();
 }
@@ -187,11 +186,10 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     if (m_autoRedraw) {
         if (QPainter *painter = persistentPainter("Line"))
             drawStroke(*painter, *clipped, pen);
+        m_changed.addLine(*clipped, strokeReach(pen));
     } else {
         m_transient.addLine(*clipped, pen);
     }
-    const double reach = strokeReach(pen);
-    m_changed.addLine(*clipped, reach);
     scheduleRepaint();
 }
 
@@ -229,16 +227,18 @@ void RasterSurface::Print(const std::string &text)
     if (m_autoRedraw) {
         if (QPainter *painter = persistentPainter("Print"))
             painter->drawImage(topLeft, picture);
+        m_changed.addRect(box.toAlignedRect());
     } else {
         m_transient.addText(topLeft, picture);
     }
-    markChanged(box.toAlignedRect());
+    scheduleRepaint();
 }
 
 void RasterSurface::Refresh()
 {
     endPainting();
     m_changed.clear();
+    m_transient.markShown();
     m_client.repaint();
 }
 
@@ -285,14 +285,9 @@ void RasterSurface::clearLayers()
     if (!m_persistent.isNull())
         m_persistent.fill(toQColor(m_backColour));
     m_transient.clear();
+    m_transient.markShown();
     m_changed.clear();
     m_client.update();
-}
-
-void RasterSurface::markChanged(const QRect &logical)
-{
-    m_changed.addRect(logical);
-    scheduleRepaint();
 }
 
 void RasterSurface::scheduleRepaint()
@@ -306,6 +301,7 @@ void RasterSurface::scheduleRepaint()
 void RasterSurface::repaintChanged()
 {
     m_repaintScheduled = false;
+    m_transient.markChangesSinceShown(m_changed);
     if (!m_changed.isEmpty())
         m_client.update(m_changed.region());
     m_changed.clear();

@@ -63,7 +63,6 @@ private:
     QPainter *persistentPainter(const char *operation);
     void endPainting();
     void clearLayers();
-    void markChanged(const QRect &logical);
     /// Repaints what changed once the handler that drew it has returned: one region for all
     /// its drawing, rather than a repaint request for every line.
     void scheduleRepaint();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -84,19 +83,6 @@ void TileMask::addLine(const QLineF &logical, double halfWidth)
         const double x2 = logical.x1() + leave * logical.dx();
         addRun(row, tileIndex(std::min(x1, x2) - halfWidth), tileIndex(std::max(x1, x2) + halfWidth));
     }
-}
-
-void TileMask::add(const TileMask &other)
-{
-    if (other.isEmpty() || other.m_tiles.size() != m_tiles.size())
-        return;
-    const std::ptrdiff_t begin = std::ptrdiff_t(other.m_firstRow) * m_columns;
-    const std::ptrdiff_t end = std::ptrdiff_t(other.m_lastRow + 1) * m_columns;
-    std::transform(m_tiles.begin() + begin, m_tiles.begin() + end, other.m_tiles.begin() + begin,
-                   m_tiles.begin() + begin, std::bit_or<>());
-    const bool wasEmpty = isEmpty();
-    m_firstRow = wasEmpty ? other.m_firstRow : std::min(m_firstRow, other.m_firstRow);
-    m_lastRow = wasEmpty ? other.m_lastRow : std::max(m_lastRow, other.m_lastRow);
 }
 
 QRegion TileMask::region() const

@@ -26,7 +26,6 @@ public:
     void addRect(const QRect &logical);
     /// Every tile within halfWidth of the segment, the round ends included.
     void addLine(const QLineF &logical, double halfWidth);
-    void add(const TileMask &other);
 
     /// The marked tiles within the client area, in logical pixels.
     QRegion region() const;

@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Keeps the comparison table of the changes since the last repaint within a few kilobytes.
+constexpr std::size_t MaxComparedPairs = 4096;
+
+}
+
 double strokeReach(const QPen &pen)
 {
     // A pixel more than half the pen: the rasteriser may round a stroke's edge outwards.
@@ -52,34 +59,72 @@ void drawStroke(QPainter &painter, const QLineF &logical, const QPen &pen)
     painter.drawImage(start, dottedLinePicture(horizontal, length, pen.color(), painter.device()->devicePixelRatio()));
 }
 
-void TransientLayer::resize(const QSize &logicalSize)
-{
-    m_drawn.resize(logicalSize);
-    for (const auto &item : m_items)
-        std::visit([this](const auto &drawing) { mark(drawing); }, item);
-}
-
 void TransientLayer::clear()
 {
     m_items.clear();
-    m_drawn.clear();
     ++m_revision;
 }
 
 void TransientLayer::addLine(const QLineF &logical, const QPen &pen)
 {
-    Stroke stroke{logical, pen};
-    mark(stroke);
-    m_items.emplace_back(std::move(stroke));
+    m_items.emplace_back(Stroke{logical, pen});
     ++m_revision;
 }
 
 void TransientLayer::addText(const QPointF &topLeft, const QImage &picture)
 {
-    Text text{topLeft, picture};
-    mark(text);
-    m_items.emplace_back(std::move(text));
+    m_items.emplace_back(Text{topLeft, picture});
     ++m_revision;
+}
+
+void TransientLayer::markChangesSinceShown(TileMask &changed)
+{
+    // The longest run of drawing common to both, in order: a pixel that no other item
+    // touches is painted by the same items in the same order before and after. A figure
+    // is a few dozen items, so the table is small; drawing piled up without clearing is
+    // marked whole rather than compared.
+    if (m_revision == m_shownRevision)
+        return;
+    const std::size_t shownCount = m_shown.size();
+    const std::size_t itemCount = m_items.size();
+    if (shownCount * itemCount > MaxComparedPairs) {
+        for (const Item &item : m_shown)
+            mark(item, changed);
+        for (const Item &item : m_items)
+            mark(item, changed);
+        markShown();
+        return;
+    }
+    const std::size_t stride = itemCount + 1;
+    std::vector<std::uint16_t> common((shownCount + 1) * stride, 0);
+    for (std::size_t i = shownCount; i-- > 0;)
+        for (std::size_t j = itemCount; j-- > 0;)
+            common[i * stride + j] = m_shown[i] == m_items[j]
+                                         ? std::uint16_t(common[(i + 1) * stride + j + 1] + 1)
+                                         : std::max(common[(i + 1) * stride + j], common[i * stride + j + 1]);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < shownCount && j < itemCount) {
+        if (m_shown[i] == m_items[j]) {
+            ++i;
+            ++j;
+        } else if (common[(i + 1) * stride + j] >= common[i * stride + j + 1]) {
+            mark(m_shown[i++], changed);
+        } else {
+            mark(m_items[j++], changed);
+        }
+    }
+    for (; i < shownCount; ++i)
+        mark(m_shown[i], changed);
+    for (; j < itemCount; ++j)
+        mark(m_items[j], changed);
+    markShown();
+}
+
+void TransientLayer::markShown()
+{
+    m_shown = m_items;
+    m_shownRevision = m_revision;
 }
 
 void TransientLayer::draw(QPainter &painter, const QRegion &region) const
@@ -103,12 +148,12 @@ void TransientLayer::draw(QPainter &painter, const QRegion &region) const
     painter.restore();
 }
 
-void TransientLayer::mark(const Stroke &stroke)
+void TransientLayer::mark(const Item &item, TileMask &mask)
 {
-    m_drawn.addLine(stroke.line, strokeReach(stroke.pen));
-}
-
-void TransientLayer::mark(const Text &text)
-{
-    m_drawn.addRect(QRectF(text.topLeft, text.picture.deviceIndependentSize()).toAlignedRect());
+    if (const auto *stroke = std::get_if<Stroke>(&item)) {
+        mask.addLine(stroke->line, strokeReach(stroke->pen));
+    } else {
+        const Text &text = std::get<Text>(item);
+        mask.addRect(QRectF(text.topLeft, text.picture.deviceIndependentSize()).toAlignedRect());
+    }
 }

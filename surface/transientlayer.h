@@ -17,11 +17,13 @@ class QPainter;
 /// as drawing and replayed onto the screen at its own resolution. A figure of a dozen lines
 /// costs nothing to keep; an image under it would cost a clearing and a blend of every pixel
 /// it touched, each time the figure changes.
+///
+/// It also keeps the drawing that the screen was last asked to show, so that a figure
+/// cleared and drawn again costs a repaint only where it changed: a dragged vertex moves two
+/// sides and their squares, and the third square stays where it was.
 class TransientLayer
 {
 public:
-    /// Follows the client area to a new size; what the layer holds stays.
-    void resize(const QSize &logicalSize);
     void clear();
     bool isEmpty() const { return m_items.empty(); }
 
@@ -29,8 +31,12 @@ public:
     /// A text already rendered at the screen's resolution, with its top-left corner there.
     void addText(const QPointF &topLeft, const QImage &picture);
 
-    /// The tiles that the layer's drawing covers.
-    const TileMask &drawn() const { return m_drawn; }
+    /// Marks the tiles where the drawing differs from what the screen was last asked to show,
+    /// and takes the drawing as shown from now on. Drawing that both hold in the same order
+    /// leaves the same pixels, however the rest was cleared and drawn again in between.
+    void markChangesSinceShown(TileMask &changed);
+    /// The screen is about to show the drawing as it is, all of it repainted.
+    void markShown();
     /// Draws the layer's content within a region, in the order it was drawn.
     void draw(QPainter &painter, const QRegion &region) const;
     /// Changes whenever the layer does.
@@ -41,19 +47,26 @@ private:
     {
         QLineF line;
         QPen pen;
+        bool operator==(const Stroke &other) const { return line == other.line && pen == other.pen; }
     };
     struct Text
     {
         QPointF topLeft;
         QImage picture;
+        // The same rendered picture: texts are rendered once per string and font.
+        bool operator==(const Text &other) const
+        {
+            return topLeft == other.topLeft && picture.cacheKey() == other.picture.cacheKey();
+        }
     };
+    using Item = std::variant<Stroke, Text>;
 
-    void mark(const Stroke &stroke);
-    void mark(const Text &text);
+    static void mark(const Item &item, TileMask &mask);
 
-    std::vector<std::variant<Stroke, Text>> m_items;
-    TileMask m_drawn;
+    std::vector<Item> m_items;
+    std::vector<Item> m_shown;
     unsigned m_revision = 0;
+    unsigned m_shownRevision = 0;
 };
 
 /// Draws a stroke as the surface's pen asks; a one-pixel dotted line along x or y (a grid

@@ -13,7 +13,7 @@ private slots:
     void lineCoversEveryPixelItsPenReaches_data();
     void lineCoversEveryPixelItsPenReaches();
     void regionIsTheUnionOfMarkedTiles();
-    void clearAndAdd();
+    void clear();
 };
 
 void TileMaskTest::lineCoversEveryPixelItsPenReaches_data()
@@ -79,22 +79,18 @@ void TileMaskTest::regionIsTheUnionOfMarkedTiles()
     QCOMPARE(mask.region(), expected);
 }
 
-void TileMaskTest::clearAndAdd()
+void TileMaskTest::clear()
 {
-    TileMask first;
-    first.resize(QSize(100, 100));
-    first.addRect(QRect(10, 10, 5, 5));
-    TileMask second;
-    second.resize(QSize(100, 100));
-    second.addRect(QRect(80, 90, 5, 5));
-
-    second.add(first);
-    QCOMPARE(second.region(), first.region() + QRegion(QRect(80, 88, 8, 8)));
-    first.clear();
-    QVERIFY(first.isEmpty());
-    QVERIFY(first.region().isEmpty());
-    second.add(first);
-    QCOMPARE(second.region().rectCount(), 2);
+    TileMask mask;
+    mask.resize(QSize(100, 100));
+    mask.addRect(QRect(10, 10, 5, 5));
+    mask.addRect(QRect(80, 90, 5, 5));
+    QCOMPARE(mask.region(), QRegion(QRect(8, 8, 8, 8)) + QRegion(QRect(80, 88, 8, 8)));
+    mask.clear();
+    QVERIFY(mask.isEmpty());
+    QVERIFY(mask.region().isEmpty());
+    mask.addRect(QRect(50, 50, 1, 1));
+    QCOMPARE(mask.region(), QRegion(QRect(48, 48, 8, 8)));
 }
 
 QTEST_APPLESS_MAIN(TileMaskTest)

@@ -5,7 +5,9 @@
 #include "surface/runtimeerror.h"
 #include "ui/redrawcycle.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QScreen>
 
 #include <cmath>
 #include <cstring>
@@ -48,7 +50,7 @@ std::optional<QString> sizeMismatch(const char *layer, const QImage &shown, cons
 {
     if (shown.size() == expected.size())
         return std::nullopt;
-    return QStringLiteral("picture: the %1 layer is %2x%3, a full redraw's %4x%5")
+    return QStringLiteral("picture: %1 is %2x%3, a full redraw's %4x%5")
         .arg(QLatin1String(layer))
         .arg(shown.width())
         .arg(shown.height())
@@ -81,7 +83,7 @@ std::optional<QString> layerMismatch(const char *layer, const QImage &shown, con
     }
     if (differing == 0)
         return std::nullopt;
-    return QStringLiteral("picture: %1 pixels of the %2 layer differ from a full redraw of the same state, "
+    return QStringLiteral("picture: %1 pixels of %2 differ from a full redraw of the same state, "
                           "the first at %3")
         .arg(differing)
         .arg(QLatin1String(layer))
@@ -195,9 +197,24 @@ std::optional<QString> FigureCheck::pictureMismatch()
     } catch (const std::exception &error) {
         return QStringLiteral("picture: a full redraw of the state failed: %1").arg(QString::fromUtf8(error.what()));
     }
-    if (auto mismatch = layerMismatch("persistent", m_form.surface().persistentLayer(), m_reference.persistentLayer()))
+    if (auto mismatch = layerMismatch("the persistent layer", m_form.surface().persistentLayer(), m_reference.persistentLayer()))
         return mismatch;
-    return layerMismatch("transient", m_form.surface().transientLayer(), m_reference.transientLayer());
+    if (auto mismatch = layerMismatch("the transient layer", m_form.surface().transientLayer(), m_reference.transientLayer()))
+        return mismatch;
+    return screenMismatch();
+}
+
+std::optional<QString> FigureCheck::screenMismatch()
+{
+    // The window repaints only what changed; once it has, what it shows must be what a
+    // repaint of all of it shows.
+    if (m_form.size().isEmpty())
+        return std::nullopt;
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage shown = m_form.screen()->grabWindow(m_form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = m_form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return layerMismatch("the window on screen", shown, whole);
 }
 
 }

@@ -48,6 +48,7 @@ public:
 private:
     std::optional<QString> sceneViolation() const;
     std::optional<QString> pictureMismatch();
+    std::optional<QString> screenMismatch();
     std::optional<QString> reportMismatch();
 
     /// A client that measures and draws the area texts in the window's font.
