@@ -56,9 +56,11 @@ void BenchFigure::markChanges()
 
 void BenchFigure::settle()
 {
-    // The surface asks for its repaint once the handler has returned, and the repaint
-    // itself is posted by that request: two rounds of the event loop.
+    // The surface asks for its repaint once the handler has returned, within a frame of
+    // the screen, and the repaint itself is posted by that request.
     QApplication::processEvents();
+    while (surface().repaintPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
 }
 

@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QRegion>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -27,7 +29,12 @@ QColor toQColor(Colour colour)
 
 }
 
-RasterSurface::RasterSurface(QWidget &client) : m_client(client), m_font(client.font()) {}
+RasterSurface::RasterSurface(QWidget &client) : m_client(client), m_font(client.font())
+{
+    m_frameWait.setSingleShot(true);
+    m_frameWait.setTimerType(Qt::PreciseTimer);
+    m_frameWait.callOnTimeout(&client, [this] { repaintChanged(); });
+}
 
 void RasterSurface::bindCheckBoxes(const QCheckBox *check1, const QCheckBox *check2,
                                    const QCheckBox *check3)
@@ -292,19 +299,39 @@ void RasterSurface::clearLayers()
 
 void RasterSurface::scheduleRepaint()
 {
-    if (m_repaintScheduled)
+    if (m_changesQueued)
         return;
-    m_repaintScheduled = true;
-    QMetaObject::invokeMethod(&m_client, [this] { repaintChanged(); }, Qt::QueuedConnection);
+    m_changesQueued = true;
+    QMetaObject::invokeMethod(&m_client, [this] { markChanges(); }, Qt::QueuedConnection);
+}
+
+void RasterSurface::markChanges()
+{
+    m_changesQueued = false;
+    m_transient.markChangesSinceShown(m_changed);
+    if (m_changed.isEmpty() || m_frameWait.isActive())
+        return;
+    // A screen shows a frame per refresh, and a fast mouse moves several times in one:
+    // drawing within a frame of the last repaint waits for the rest of that frame, to be
+    // repainted with whatever else came by then.
+    const QScreen *screen = m_client.screen();
+    const qreal refreshRate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
+    const std::chrono::nanoseconds frame(qint64(1e9 / refreshRate));
+    const std::chrono::nanoseconds since(m_sinceRepaint.isValid() ? m_sinceRepaint.nsecsElapsed() : frame.count());
+    if (since < frame) {
+        m_frameWait.start(std::chrono::ceil<std::chrono::milliseconds>(frame - since));
+        return;
+    }
+    repaintChanged();
 }
 
 void RasterSurface::repaintChanged()
 {
-    m_repaintScheduled = false;
-    m_transient.markChangesSinceShown(m_changed);
-    if (!m_changed.isEmpty())
-        m_client.update(m_changed.region());
+    if (m_changed.isEmpty())
+        return;
+    m_client.update(m_changed.region());
     m_changed.clear();
+    m_sinceRepaint.start();
 }
 
 const QImage &RasterSurface::textPicture(const QString &text)

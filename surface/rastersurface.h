@@ -5,11 +5,13 @@
 #include "surface/transientlayer.h"
 #include "surface/userscale.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QTimer>
 
 #include <array>
 
@@ -35,6 +37,9 @@ public:
     /// A point of the client area (logical pixels) in the current units, single precision.
     QPointF toWorld(const QPointF &logical) const;
     QPointF worldToLogical(double x, double y) const;
+
+    /// Whether drawing waits for its repaint, which comes within a frame of the screen.
+    bool repaintPending() const { return m_changesQueued || m_frameWait.isActive(); }
 
     /// The layers as images at the device pixel ratio, with all drawing so far applied.
     const QImage &persistentLayer();
@@ -63,9 +68,10 @@ private:
     QPainter *persistentPainter(const char *operation);
     void endPainting();
     void clearLayers();
-    /// Repaints what changed once the handler that drew it has returned: one region for all
-    /// its drawing, rather than a repaint request for every line.
+    /// Marks what changed once the handler that drew it has returned, and asks for one
+    /// repaint of all of it, rather than a repaint request for every line.
     void scheduleRepaint();
+    void markChanges();
     void repaintChanged();
     /// The text in the current font and the foreground colour, at the device pixel ratio.
     const QImage &textPicture(const QString &text);
@@ -83,7 +89,9 @@ private:
     unsigned m_transientPictureRevision = 0;
     /// What changed on either layer since the window was last asked to repaint.
     TileMask m_changed;
-    bool m_repaintScheduled = false;
+    bool m_changesQueued = false;
+    QElapsedTimer m_sinceRepaint;
+    QTimer m_frameWait;
 
     UserScale m_scale;
 

@@ -2,6 +2,9 @@
 #include "surface/rastersurface.h"
 #include "surface/runtimeerror.h"
 
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -54,6 +57,7 @@ private slots:
     void penStyle();
     void printPutsTopLeftCornerAtCurrentPosition();
     void transientDrawingSurvivesRepaint();
+    void repaintsComeAtMostOncePerFrame();
     void paletteAndErrors();
 };
 
@@ -228,6 +232,61 @@ void RasterSurfaceTest::transientDrawingSurvivesRepaint()
     for (int repaint = 0; repaint < 3; ++repaint)
         QCOMPARE(composite(surface, QSize(200, 100)).pixel(100, 50), qRgb(0, 0, 255));
     QCOMPARE(surface.transientLayer().pixel(100, 50), qRgb(0, 0, 255));
+}
+
+void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
+{
+    // A shown window that keeps the regions it was asked to repaint and when.
+    struct Window : QWidget
+    {
+        Window() : surface(*this) { setAttribute(Qt::WA_OpaquePaintEvent); }
+        void paintEvent(QPaintEvent *event) override
+        {
+            QPainter painter(this);
+            surface.paint(painter, event->region());
+            repaints.append({event->region(), clock.nsecsElapsed()});
+        }
+        RasterSurface surface;
+        QElapsedTimer clock;
+        QList<QPair<QRegion, qint64>> repaints;
+    } window;
+    window.resize(300, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.surface.resize(window.size(), 1);
+    window.surface.DrawWidth(2);
+    const auto waitForRepaint = [&] {
+        QTRY_VERIFY(!window.surface.repaintPending());
+        QCoreApplication::processEvents();
+    };
+    const qreal refreshRate = window.screen()->refreshRate() >= 1 ? window.screen()->refreshRate() : 60;
+    const qint64 frame = qint64(1e9 / refreshRate);
+
+    // After a pause the first drawing is repainted at once, once its handler has returned.
+    QTest::qWait(int(2e3 / refreshRate));
+    window.clock.start();
+    window.repaints.clear();
+    window.surface.Line(20, 10, 20, 90, Black);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.repaints.size(), 1);
+    QVERIFY(window.repaints[0].first.contains(QPoint(20, 50)));
+
+    // Drawing in two turns of the event loop within that frame waits for its end and is
+    // repainted in one go.
+    window.surface.Line(150, 10, 150, 90, Black);
+    QCoreApplication::processEvents();
+    window.surface.Line(280, 10, 280, 90, Black);
+    QCoreApplication::processEvents();
+    const bool withinFrame = window.clock.nsecsElapsed() - window.repaints[0].second < frame;
+    waitForRepaint();
+    if (withinFrame) {
+        QCOMPARE(window.repaints.size(), 2);
+        QVERIFY(window.repaints[1].second - window.repaints[0].second >= frame - 1000000);
+    }
+    const QRegion repainted = window.repaints.back().first + window.repaints[window.repaints.size() - 2].first;
+    QVERIFY(repainted.contains(QPoint(150, 50)));
+    QVERIFY(repainted.contains(QPoint(280, 50)));
 }
 
 void RasterSurfaceTest::paletteAndErrors()

@@ -6,6 +6,7 @@
 #include "ui/redrawcycle.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QScreen>
 
@@ -34,6 +35,9 @@ namespace {
 // Comparing after every event would dominate the run; after events that drew, after those
 // that must draw, and now and then regardless, catches a picture that went stale too.
 constexpr int comparisonInterval = 50;
+// The window on screen waits for its repaint, which comes within a frame; a picture that
+// went stale there stays stale until the same place is repainted, so it is found later too.
+constexpr int screenComparisonInterval = 25;
 
 bool mustDraw(Kind kind)
 {
@@ -201,16 +205,23 @@ std::optional<QString> FigureCheck::pictureMismatch()
         return mismatch;
     if (auto mismatch = layerMismatch("the transient layer", m_form.surface().transientLayer(), m_reference.transientLayer()))
         return mismatch;
+    if (++m_comparisonsSinceScreen < screenComparisonInterval)
+        return std::nullopt;
+    m_comparisonsSinceScreen = 0;
     return screenMismatch();
 }
 
 std::optional<QString> FigureCheck::screenMismatch()
 {
-    // The window repaints only what changed; once it has, what it shows must be what a
-    // repaint of all of it shows.
+    // The window repaints only what changed, within a frame of the screen; once it has,
+    // what it shows must be what a repaint of all of it shows.
     if (m_form.size().isEmpty())
         return std::nullopt;
-    QApplication::processEvents();
+    const QDeadlineTimer deadline(1000);
+    while (m_form.surface().repaintPending() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (m_form.surface().repaintPending())
+        return QStringLiteral("picture: the repaint of what changed did not come within a second");
     QApplication::processEvents();
     const QImage shown = m_form.screen()->grabWindow(m_form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage whole = m_form.grab().toImage().convertToFormat(QImage::Format_RGB32);

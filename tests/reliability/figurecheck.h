@@ -65,6 +65,7 @@ private:
     qint64 m_transientKey = 0;
     qint64 m_persistentKey = 0;
     int m_eventsSinceComparison = 0;
+    int m_comparisonsSinceScreen = 0;
 };
 
 }
