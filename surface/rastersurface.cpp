@@ -44,6 +44,9 @@ void RasterSurface::bindCheckBoxes(const QCheckBox *check1, const QCheckBox *che
 
 void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
 {
+    // The window's first resize event repeats the size it was built with.
+    if (logicalSize == m_size && devicePixelRatio == m_devicePixelRatio)
+        return;
     endPainting();
     const QImage oldPersistent = m_persistent;
     if (devicePixelRatio != m_devicePixelRatio)
