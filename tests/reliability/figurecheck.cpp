@@ -6,9 +6,9 @@
 #include "ui/redrawcycle.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -217,8 +217,11 @@ std::optional<QString> FigureCheck::screenMismatch()
     // what it shows must be what a repaint of all of it shows.
     if (m_form.size().isEmpty())
         return std::nullopt;
-    const QDeadlineTimer deadline(1000);
-    while (m_form.surface().repaintPending() && !deadline.hasExpired())
+    // The limit is a timer of its own, so that the wait ends even if nothing else comes.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(1000);
+    while (m_form.surface().repaintPending() && limit.isActive())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (m_form.surface().repaintPending())
         return QStringLiteral("picture: the repaint of what changed did not come within a second");
