@@ -57,6 +57,8 @@ private slots:
     void penStyle();
     void printPutsTopLeftCornerAtCurrentPosition();
     void transientDrawingSurvivesRepaint();
+    void repaintOfARegionShowsTheLayers_data();
+    void repaintOfARegionShowsTheLayers();
     void repaintsComeAtMostOncePerFrame();
     void paletteAndErrors();
 };
@@ -232,6 +234,71 @@ void RasterSurfaceTest::transientDrawingSurvivesRepaint()
     for (int repaint = 0; repaint < 3; ++repaint)
         QCOMPARE(composite(surface, QSize(200, 100)).pixel(100, 50), qRgb(0, 0, 255));
     QCOMPARE(surface.transientLayer().pixel(100, 50), qRgb(0, 0, 255));
+}
+
+void RasterSurfaceTest::repaintOfARegionShowsTheLayers_data()
+{
+    QTest::addColumn<qreal>("ratio");
+
+    QTest::addRow("ratio 1") << 1.0;
+    QTest::addRow("ratio 1.25") << 1.25;
+    QTest::addRow("ratio 1.5") << 1.5;
+    QTest::addRow("ratio 2") << 2.0;
+    QTest::addRow("ratio 3") << 3.0;
+}
+
+void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
+{
+    QFETCH(qreal, ratio);
+
+    // A persistent layer with no two rows alike, under a tall stroke and a text, repainted
+    // for a region of tall and short pieces: every device pixel in the region shows the
+    // layers as they are, none shifted or resampled.
+    const QSize size(240, 400);
+    SurfaceFixture fixture(size);
+    RasterSurface &surface = fixture.surface;
+    surface.resize(size, ratio);
+    surface.AutoRedraw(true);
+    for (int y = 0; y < size.height(); ++y)
+        surface.Line(0, float(y), float(size.width()), float(y), Colour(y * 0x010305 & 0xFFFFFF));
+    surface.AutoRedraw(false);
+    surface.DrawWidth(10);
+    surface.Line(100, 10, 110, 390, paletteColour(PaletteIndex::Blue));
+    surface.FontSize(40);
+    surface.CurrentX(20);
+    surface.CurrentY(200);
+    surface.Print("49");
+
+    const QRegion region = QRegion(16, 0, 40, 400) + QRegion(96, 8, 24, 392) + QRegion(160, 200, 80, 16);
+    const QSize deviceSize = (QSizeF(size) * ratio).toSize();
+    QImage shown(deviceSize, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(Qt::black);
+    {
+        QPainter painter(&shown);
+        painter.setClipRegion(region);
+        surface.paint(painter, region);
+    }
+    QImage expected = surface.persistentLayer().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, surface.transientLayer());
+    }
+    const QImage whole = expected.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(whole.size(), deviceSize);
+    for (int y = 0; y < deviceSize.height(); ++y)
+        for (int x = 0; x < deviceSize.width(); ++x) {
+            const QPoint logical(int(x / ratio), int(y / ratio));
+            // Device pixels wholly inside the region, away from its fractional edges.
+            if (!(QRegion(QRect(logical - QPoint(1, 1), QSize(3, 3))) - region).isEmpty())
+                continue;
+            if (shown.pixel(x, y) != whole.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2): %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(shown.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                     .arg(whole.pixel(x, y), 8, 16, QLatin1Char('0'))));
+        }
 }
 
 void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
