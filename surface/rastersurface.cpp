@@ -1,5 +1,6 @@
 #include "surface/rastersurface.h"
 
+#include "surface/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
@@ -10,17 +11,11 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
 
 namespace {
-
-// Qt's raster engine hands a copy of 96 or more scanlines under a clip region, which a
-// repaint always has, to worker threads; waking them and waiting for them costs several
-// times the copy of a strip of figure. The grid is copied in strips lower than that.
-constexpr int CopyStripDeviceHeight = 64;
 
 QColor toQColor(Colour colour)
 {
@@ -82,13 +77,9 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
             painter.fillRect(rect, toQColor(m_backColour));
         return;
     }
-    const int stripHeight = std::max(1, int(CopyStripDeviceHeight / m_devicePixelRatio));
     for (const QRect &rect : region) {
-        for (int top = rect.top(); top <= rect.bottom(); top += stripHeight) {
-            const QRectF strip(rect.left(), top, rect.width(), std::min(stripHeight, rect.bottom() + 1 - top));
-            const QRectF source(strip.topLeft() * m_devicePixelRatio, strip.size() * m_devicePixelRatio);
-            painter.drawImage(strip, m_persistent, source);
-        }
+        const QRectF source(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio);
+        drawImageInStrips(painter, rect.topLeft(), m_persistent, source);
     }
     m_transient.draw(painter, region);
 }

@@ -1,5 +1,7 @@
 #include "surface/transientlayer.h"
 
+#include "surface/imagestrips.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -143,7 +145,7 @@ void TransientLayer::draw(QPainter &painter, const QRegion &region) const
         } else {
             const Text &text = std::get<Text>(item);
             if (region.intersects(QRectF(text.topLeft, text.picture.deviceIndependentSize()).toAlignedRect()))
-                painter.drawImage(text.topLeft, text.picture);
+                drawImageInStrips(painter, text.topLeft, text.picture, text.picture.rect());
         }
     }
     painter.restore();
