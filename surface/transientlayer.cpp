@@ -144,7 +144,7 @@ void TransientLayer::draw(QPainter &painter, const QRegion &region) const
                 drawStroke(painter, stroke->line, stroke->pen);
         } else {
             const Text &text = std::get<Text>(item);
-            if (region.intersects(QRectF(text.topLeft, text.picture.deviceIndependentSize()).toAlignedRect()))
+            if (region.intersects(text.box()))
                 drawImageInStrips(painter, text.topLeft, text.picture, text.picture.rect());
         }
     }
@@ -157,6 +157,6 @@ void TransientLayer::mark(const Item &item, TileMask &mask)
         mask.addLine(stroke->line, strokeReach(stroke->pen));
     } else {
         const Text &text = std::get<Text>(item);
-        mask.addRect(QRectF(text.topLeft, text.picture.deviceIndependentSize()).toAlignedRect());
+        mask.addRect(text.box());
     }
 }

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QPen>
 #include <QPointF>
+#include <QRect>
 #include <QRegion>
 
 #include <variant>
@@ -53,6 +54,8 @@ private:
     {
         QPointF topLeft;
         QImage picture;
+        /// The client-area pixels that the picture touches.
+        QRect box() const { return QRectF(topLeft, picture.deviceIndependentSize()).toAlignedRect(); }
         // The same rendered picture: texts are rendered once per string and font.
         bool operator==(const Text &other) const
         {
