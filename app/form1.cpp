@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "app/eventboundary.h"
+#include "ui/eventboundary.h"
 #include "interaction/vertexdrag.h"
 #include "scene/sceneinitialiser.h"
 #include "ui/redrawcycle.h"

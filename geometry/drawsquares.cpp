@@ -1,12 +1,12 @@
 #include "geometry/drawsquares.h"
 
 #include "geometry/drawsidesquare.h"
+#include "geometry/numberfromtext.h"
 #include "scene/scenestate.h"
 #include "surface/drawingsurface.h"
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -18,12 +18,7 @@ namespace {
 // text, so any value the box may report, greyed included, asks for the area alike.
 double checkState(DrawingSurface &surface, CheckBox box)
 {
-    const std::string text = std::to_string(surface.Value(box));
-    double state = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), state);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw RuntimeError("Val", "'" + text + "' is not a number");
-    return state;
+    return numberFromText(std::to_string(surface.Value(box)));
 }
 
 }
@@ -31,7 +26,7 @@ double checkState(DrawingSurface &surface, CheckBox box)
 double orientationFactor(double Pi, double x1, double y1, double x2, double y2, double x3, double y3)
 {
     const volatile double constructionAngle = Pi * 45 / 180;
-    testFloatingPointStatus();
+    testFloatingPointStatus({constructionAngle});
 
     // Twice the signed area: positive when 1 -> 2 -> 3 runs counterclockwise (y up).
     const double orientation = (x1 * y2 + x2 * y3 + x3 * y1) - (x1 * y3 + x2 * y1 + x3 * y2);

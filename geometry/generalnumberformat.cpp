@@ -1,30 +1,29 @@
 #include "geometry/generalnumberformat.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <system_error>
 
 std::string formatGeneral(double value)
 {
     constexpr int significantDigits = 15;
-    // d.dddddddddddddde+XXX: the longest scientific text to_chars can write for that precision.
-    char buffer[32];
-    const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), value,
-                                            std::chars_format::scientific, significantDigits - 1);
-    if (error != std::errc())
-        return std::make_error_code(error).message();
-    const std::string scientific(buffer, end);
     if (!std::isfinite(value))
-        return scientific;
+        return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
 
-    // Locale-free on purpose: the figure shows the same text whatever the user's locale.
-    const bool negative = scientific.front() == '-';
-    const std::size_t mantissaStart = negative ? 1 : 0;
-    const std::size_t exponentMark = scientific.find('e');
-    std::string digits = scientific.substr(mantissaStart, 1)
-                         + scientific.substr(mantissaStart + 2, exponentMark - mantissaStart - 2);
-    const int exponent = std::atoi(scientific.c_str() + exponentMark + 1);
+    // printf's %e rounds exactly, as the C library's conversions must, and is there on every
+    // platform; to_chars for double is not (libc++ before 14 has none). The scientific text
+    // has the form d.dddddddddddddde+XXX with the locale's decimal separator after the first
+    // digit, and only its digits and exponent are read, so the locale never shows in the result.
+    char scientific[48];
+    std::snprintf(scientific, sizeof scientific, "%.*e", significantDigits - 1, value);
+
+    std::string digits;
+    const char *position = scientific;
+    for (; *position != 'e'; ++position) {
+        if (*position >= '0' && *position <= '9')
+            digits += *position;
+    }
+    const int exponent = std::atoi(position + 1);
 
     const std::size_t lastNonZero = digits.find_last_not_of('0');
     if (lastNonZero == std::string::npos)
@@ -33,7 +32,7 @@ std::string formatGeneral(double value)
 
     // The position of the decimal point counted from the first digit.
     const int pointPosition = exponent + 1;
-    std::string text = negative ? "-" : "";
+    std::string text = value < 0 ? "-" : "";
     if (pointPosition <= 0) {
         text += "0." + std::string(std::size_t(-pointPosition), '0') + digits;
     } else if (std::size_t(pointPosition) >= digits.size()) {

@@ -30,7 +30,7 @@ double distanceToVertex(SceneState &scene, std::int16_t k, float x, float y)
     const double dx = double(x) - vertexX(scene, k);
     const double dy = double(y) - vertexY(scene, k);
     const volatile double distance = std::sqrt(dx * dx + dy * dy);
-    testFloatingPointStatus();
+    testFloatingPointStatus({distance});
     return distance;
 }
 
@@ -41,7 +41,7 @@ void dragStep(SceneState &scene, DrawingSurface &surface, std::int16_t k, float 
     surface.Cls();
     const volatile double sx = Snap(x);
     const volatile double sy = Snap(y);
-    testFloatingPointStatus();
+    testFloatingPointStatus({sx, sy});
 
     double x1 = scene.X1, y1 = scene.Y1, x2 = scene.X2, y2 = scene.Y2, x3 = scene.X3, y3 = scene.Y3;
     // The two sides meeting at the moving vertex, each in the triangle's cyclic direction.

@@ -18,13 +18,13 @@ void Load(SceneState &scene, DrawingSurface &surface)
     // The values feeding a status test are volatile so that the compiler cannot move
     // the arithmetic that might raise a flag past the test that looks for it.
     const volatile float clientHeight = std::fabs(surface.ScaleHeight());
-    testFloatingPointStatus();
+    testFloatingPointStatus({clientHeight});
     const volatile float clientWidth = std::fabs(surface.ScaleWidth());
-    testFloatingPointStatus();
+    testFloatingPointStatus({clientWidth});
     // Single precision throughout: a zero width divides by zero here, and the test
     // below stops the initialiser before the world window or the vertices change.
     const volatile float worldHeight = float(worldWidth) * clientHeight / clientWidth;
-    testFloatingPointStatus();
+    testFloatingPointStatus({worldHeight});
     scene.WorldBottom = -0.5 * double(worldHeight);
     scene.WorldTop = 0.5 * double(worldHeight);
 
@@ -34,7 +34,7 @@ void Load(SceneState &scene, DrawingSurface &surface)
     surface.BackColor(White);
     scene.DragMode = DragModes::Idle;
     scene.Pi = 4 * std::atan(1.0);
-    testFloatingPointStatus();
+    testFloatingPointStatus({scene.Pi});
 
     scene.X1 = -4;
     scene.Y1 = 3;

@@ -172,11 +172,13 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     if (m_size.isEmpty())
         return;
     const double penWidth = m_drawWidth;
-    const QRectF visible = QRectF(QPointF(0, 0), QSizeF(m_size)).adjusted(-penWidth, -penWidth, penWidth, penWidth);
-    const std::optional<QLineF> clipped =
-        clipLine(QLineF(worldToLogical(x1, y1), worldToLogical(x2, y2)), visible);
-    if (!clipped)
+    const Bounds visible{-penWidth, -penWidth, m_size.width() + penWidth, m_size.height() + penWidth};
+    const QPointF start = worldToLogical(x1, y1);
+    const QPointF end = worldToLogical(x2, y2);
+    const std::optional<Segment> inside = clipLine({start.x(), start.y(), end.x(), end.y()}, visible);
+    if (!inside)
         return;
+    const QLineF clipped(inside->x1, inside->y1, inside->x2, inside->y2);
 
     // A one-pixel dotted line stays dotted; a wider pen draws solid. Lines are not smoothed,
     // so that drawing a stroke again over itself, as the squares do over the sides, leaves the
@@ -186,10 +188,10 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
                    Qt::RoundCap, Qt::RoundJoin);
     if (m_autoRedraw) {
         if (QPainter *painter = persistentPainter("Line"))
-            drawStroke(*painter, *clipped, pen);
-        m_changed.addLine(*clipped, strokeReach(pen));
+            drawStroke(*painter, clipped, pen);
+        m_changed.addLine(clipped, strokeReach(pen));
     } else {
-        m_transient.addLine(*clipped, pen);
+        m_transient.addLine(clipped, pen);
     }
     scheduleRepaint();
 }

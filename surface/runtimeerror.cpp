@@ -1,6 +1,7 @@
 #include "surface/runtimeerror.h"
 
 #include <cfenv>
+#include <cmath>
 
 RuntimeError::RuntimeError(std::string operation, const std::string &reason)
     : std::runtime_error(operation + ": " + reason), m_operation(std::move(operation))
@@ -8,7 +9,23 @@ RuntimeError::RuntimeError(std::string operation, const std::string &reason)
 }
 
 namespace {
-constexpr int testedExceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// The fault that the exception flags report, if any. WebAssembly has no flags, and its C
+// library names none.
+const char *flaggedFault()
+{
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    if (raised & FE_INVALID)
+        return "invalid operation";
+    if (raised & FE_DIVBYZERO)
+        return "division by zero";
+    if (raised & FE_OVERFLOW)
+        return "overflow";
+#endif
+    return nullptr;
+}
+
 }
 
 void clearFloatingPointStatus()
@@ -16,14 +33,17 @@ void clearFloatingPointStatus()
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void testFloatingPointStatus()
+void testFloatingPointStatus(std::initializer_list<double> guardedResults)
 {
-    const int raised = std::fetestexcept(testedExceptions);
-    if (raised == 0)
-        return;
-    clearFloatingPointStatus();
-    const char *reason = (raised & FE_INVALID)     ? "invalid operation"
-                         : (raised & FE_DIVBYZERO) ? "division by zero"
-                                                   : "overflow";
-    throw RuntimeError("floating point", reason);
+    if (const char *fault = flaggedFault()) {
+        clearFloatingPointStatus();
+        throw RuntimeError("floating point", fault);
+    }
+    // Where there are no flags, a fault shows only in what it produced.
+    for (const double result : guardedResults) {
+        if (std::isnan(result))
+            throw RuntimeError("floating point", "invalid operation");
+        if (std::isinf(result))
+            throw RuntimeError("floating point", "division by zero or overflow");
+    }
 }

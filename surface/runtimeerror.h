@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -20,5 +21,7 @@ private:
 void clearFloatingPointStatus();
 
 /// Throws the floating-point RuntimeError if an invalid operation, a division by zero
-/// or an overflow happened since the status was last cleared, and clears it.
-void testFloatingPointStatus();
+/// or an overflow happened since the status was last cleared, and clears it; and, on a
+/// platform without exception flags as on any other, if one of the results it guards is not
+/// a finite number.
+void testFloatingPointStatus(std::initializer_list<double> guardedResults);

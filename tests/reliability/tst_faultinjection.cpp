@@ -1,6 +1,6 @@
 #include "recordingsurface.h"
 
-#include "app/eventboundary.h"
+#include "ui/eventboundary.h"
 #include "geometry/drawsquares.h"
 #include "interaction/vertexdrag.h"
 #include "scene/sceneinitialiser.h"

@@ -1,4 +1,4 @@
-#include "app/eventboundary.h"
+#include "ui/eventboundary.h"
 
 #include <iostream>
 
