@@ -1,0 +1,54 @@
+"""Makes the one self-contained page from its template and the pieces it inlines."""
+
+import argparse
+import base64
+import pathlib
+import re
+
+
+def text(path):
+    return pathlib.Path(path).read_text(encoding='utf-8')
+
+
+def base64_of(path):
+    return base64.b64encode(pathlib.Path(path).read_bytes()).decode('ascii')
+
+
+def inside_script(source, name):
+    # An inline script ends at the first "</script" whatever the JavaScript around it means.
+    if '</script' in source.lower():
+        raise SystemExit(f'{name} holds "</script", which would end its inline script')
+    return source
+
+
+def inside_comment(source, name):
+    if '-->' in source or '--!>' in source:
+        raise SystemExit(f'{name} holds the end of an HTML comment')
+    return source
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    for piece in ('template', 'glue', 'page', 'font', 'font-notice', 'font-licence', 'icon', 'output'):
+        parser.add_argument('--' + piece, required=True)
+    arguments = parser.parse_args()
+
+    pieces = {
+        '@GLUE@': inside_script(text(arguments.glue), arguments.glue),
+        '@PAGE@': inside_script(text(arguments.page), arguments.page),
+        '@FONT@': base64_of(arguments.font),
+        '@FONT_NOTICE@': inside_comment(text(arguments.font_notice).rstrip(), arguments.font_notice),
+        '@FONT_LICENCE@': inside_comment(text(arguments.font_licence).rstrip(), arguments.font_licence),
+        '@ICON@': base64_of(arguments.icon),
+    }
+    template = text(arguments.template)
+    for placeholder in pieces:
+        if template.count(placeholder) != 1:
+            raise SystemExit(f'the template must hold {placeholder} once')
+    # In one pass, so that no piece is searched for the placeholders of the others.
+    page = re.sub('|'.join(map(re.escape, pieces)), lambda match: pieces[match.group(0)], template)
+    pathlib.Path(arguments.output).write_text(page, encoding='utf-8')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,72 @@
+// The thin layer between the page's surface and its two canvases: it only carries out what
+// the surface decided, in device pixels, on the contexts that the page handed over as
+// Module.layers (persistent, then transient), and reads the boxes of Module.checkBoxes.
+
+var LibraryCanvasLayers = {
+  $canvasColours: {},
+
+  $cssColour__deps: ['$canvasColours'],
+  $cssColour: function (colour) {
+    var css = canvasColours[colour];
+    if (css === undefined) {
+      css = 'rgb(' + (colour & 255) + ',' + ((colour >> 8) & 255) + ',' + ((colour >> 16) & 255) + ')';
+      canvasColours[colour] = css;
+    }
+    return css;
+  },
+
+  canvasResize: function (width, height, devicePixelRatio) {
+    var layers = Module['layers'];
+    for (var i = 0; i < layers.length; ++i) {
+      var canvas = layers[i].canvas;
+      canvas.width = Math.round(width * devicePixelRatio);
+      canvas.height = Math.round(height * devicePixelRatio);
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+    }
+  },
+
+  canvasClear__deps: ['$cssColour'],
+  canvasClear: function (layer, background) {
+    var context = Module['layers'][layer];
+    var canvas = context.canvas;
+    if (layer === 0) {
+      context.fillStyle = cssColour(background);
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    } else {
+      context.clearRect(0, 0, canvas.width, canvas.height);
+    }
+  },
+
+  // Rectangles of whole pixels filled as one path: no edge falls inside a pixel, so nothing
+  // is smoothed, and one fill costs less than a call for each.
+  canvasFillRects__deps: ['$cssColour'],
+  canvasFillRects: function (layer, colour, rects, count) {
+    var context = Module['layers'][layer];
+    context.fillStyle = cssColour(colour);
+    context.beginPath();
+    for (var i = rects >> 2, end = i + 4 * count; i < end; i += 4)
+      context.rect(HEAP32[i], HEAP32[i + 1], HEAP32[i + 2], HEAP32[i + 3]);
+    context.fill();
+  },
+
+  // The text's top-left corner at (x, y): its baseline lies the face's ascent below it.
+  canvasPrint__deps: ['$cssColour'],
+  canvasPrint: function (layer, text, x, y, pixelSize, colour) {
+    var context = Module['layers'][layer];
+    var content = UTF8ToString(text);
+    context.font = pixelSize + 'px ' + Module['fontFamily'];
+    context.textBaseline = 'alphabetic';
+    context.fillStyle = cssColour(colour);
+    context.fillText(content, x, y + context.measureText(content).fontBoundingBoxAscent);
+  },
+
+  canvasCheckBoxValue: function (box) {
+    var input = Module['checkBoxes'][box];
+    if (!input)
+      return -1;
+    return input.indeterminate ? 2 : input.checked ? 1 : 0;
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryCanvasLayers);

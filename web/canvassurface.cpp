@@ -1,0 +1,164 @@
+#include "web/canvassurface.h"
+
+#include "surface/lineclipping.h"
+#include "surface/palette.h"
+#include "surface/runtimeerror.h"
+#include "web/canvaslayers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Text sizes in points are for a CSS pixel of 1/96 inch: 40 points are 53.3 CSS pixels.
+constexpr double cssPixelsPerPoint = 96.0 / 72.0;
+
+}
+
+void CanvasSurface::resize(int width, int height, double devicePixelRatio)
+{
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    m_devicePixelRatio = devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1;
+    m_deviceWidth = int(std::lround(m_width * m_devicePixelRatio));
+    m_deviceHeight = int(std::lround(m_height * m_devicePixelRatio));
+    canvasResize(m_width, m_height, m_devicePixelRatio);
+    canvasClear(PersistentCanvas, m_backColour);
+}
+
+CanvasSurface::WorldPoint CanvasSurface::toWorld(double x, double y) const
+{
+    // Narrowed in a statement of its own: a float() inside a double expression may be folded away.
+    const float worldX = float(m_scale.toUserX(x));
+    const float worldY = float(m_scale.toUserY(y));
+    return {worldX, worldY};
+}
+
+void CanvasSurface::Scale(float left, float top, float right, float bottom)
+{
+    m_scale.set(left, top, right, bottom, m_width, m_height);
+}
+
+float CanvasSurface::ScaleWidth()
+{
+    return float(m_scale.width(m_width));
+}
+
+float CanvasSurface::ScaleHeight()
+{
+    return float(m_scale.height(m_height));
+}
+
+void CanvasSurface::AutoRedraw(bool on)
+{
+    m_autoRedraw = on;
+}
+
+void CanvasSurface::Cls()
+{
+    if (m_autoRedraw)
+        clearLayers();
+    else
+        canvasClear(TransientCanvas, m_backColour);
+}
+
+void CanvasSurface::BackColor(Colour colour)
+{
+    m_backColour = colour;
+    clearLayers();
+}
+
+void CanvasSurface::DrawWidth(std::int16_t pixels)
+{
+    if (pixels < 1)
+        throw RuntimeError("DrawWidth", "a pen must be at least 1 pixel wide");
+    m_drawWidth = pixels;
+}
+
+void CanvasSurface::DrawStyle(std::int16_t style)
+{
+    if (style < 0 || style > 6)
+        throw RuntimeError("DrawStyle", "style " + std::to_string(style) + " is not 0 to 6");
+    m_drawStyle = style;
+}
+
+void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
+{
+    if (isEmpty())
+        return;
+    const double penWidth = m_drawWidth * m_devicePixelRatio;
+    const Bounds visible{-penWidth, -penWidth, m_deviceWidth + penWidth, m_deviceHeight + penWidth};
+    const std::optional<Segment> inside = clipLine(
+        {worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, visible);
+    if (!inside)
+        return;
+    m_rects.clear();
+    // A one-pixel dotted line stays dotted; a wider pen draws solid.
+    if (m_drawStyle == DrawStyleDotted && m_drawWidth == 1) {
+        const int dotSize = std::max(1, int(std::lround(m_devicePixelRatio)));
+        dottedStroke(inside->x1, inside->y1, inside->x2, inside->y2, dotSize, m_deviceWidth, m_deviceHeight,
+                     m_rects);
+    } else {
+        solidStroke(inside->x1, inside->y1, inside->x2, inside->y2, penWidth, m_deviceWidth, m_deviceHeight,
+                    m_rects);
+    }
+    if (!m_rects.empty())
+        canvasFillRects(m_autoRedraw ? PersistentCanvas : TransientCanvas, colour.value_or(m_foreColour),
+                        m_rects.data(), std::int32_t(m_rects.size()));
+}
+
+void CanvasSurface::FontSize(float points)
+{
+    if (!(points > 0) || !std::isfinite(points))
+        throw RuntimeError("FontSize", "a font size must be positive");
+    m_fontPoints = points;
+}
+
+void CanvasSurface::CurrentX(float x)
+{
+    m_currentX = x;
+}
+
+void CanvasSurface::CurrentY(float y)
+{
+    m_currentY = y;
+}
+
+void CanvasSurface::Print(const std::string &text)
+{
+    if (isEmpty())
+        return;
+    const double x = worldToDeviceX(m_currentX);
+    const double y = worldToDeviceY(m_currentY);
+    // Far outside the canvas a text shows nothing, and its place would not fit an int.
+    if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
+        return;
+    // On the device pixel grid, as on the desktop, so that a text looks the same wherever it stands.
+    canvasPrint(m_autoRedraw ? PersistentCanvas : TransientCanvas, text.c_str(), std::int32_t(std::lround(x)),
+                std::int32_t(std::lround(y)), m_fontPoints * cssPixelsPerPoint * m_devicePixelRatio, m_foreColour);
+}
+
+void CanvasSurface::Refresh()
+{
+    // A browser shows a canvas's drawing at its next frame, with nothing left to repaint.
+}
+
+Colour CanvasSurface::PaletteColour(std::int16_t index)
+{
+    return paletteColour(index);
+}
+
+std::int16_t CanvasSurface::Value(CheckBox box)
+{
+    const std::int32_t value = canvasCheckBoxValue(std::int32_t(box));
+    if (value < 0)
+        throw RuntimeError("Value", "the page has no such check box");
+    return std::int16_t(value);
+}
+
+void CanvasSurface::clearLayers()
+{
+    canvasClear(PersistentCanvas, m_backColour);
+    canvasClear(TransientCanvas, m_backColour);
+}

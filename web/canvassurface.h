@@ -1,0 +1,66 @@
+#pragma once
+
+#include "surface/drawingsurface.h"
+#include "surface/userscale.h"
+#include "web/strokerects.h"
+
+#include <vector>
+
+/// The drawing surface over the page's client area: a persistent and a transient canvas at
+/// the device pixel ratio, lines drawn as whole device pixels so that they look as on the
+/// desktop, and a world-to-device mapping set by Scale. A browser keeps a canvas's pixels
+/// while the page is covered, so nothing is kept here to be replayed.
+class CanvasSurface final : public DrawingSurface
+{
+public:
+    struct WorldPoint
+    {
+        float x, y;
+    };
+
+    /// Follows the client area to a new size in CSS pixels; the canvases are cleared.
+    void resize(int width, int height, double devicePixelRatio);
+    /// A point of the client area (CSS pixels) in the current units, single precision.
+    WorldPoint toWorld(double x, double y) const;
+
+    void Scale(float left, float top, float right, float bottom) override;
+    float ScaleWidth() override;
+    float ScaleHeight() override;
+    void AutoRedraw(bool on) override;
+    void Cls() override;
+    void BackColor(Colour colour) override;
+    void DrawWidth(std::int16_t pixels) override;
+    void DrawStyle(std::int16_t style) override;
+    void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour) override;
+    void FontSize(float points) override;
+    void CurrentX(float x) override;
+    void CurrentY(float y) override;
+    void Print(const std::string &text) override;
+    void Refresh() override;
+    Colour PaletteColour(std::int16_t index) override;
+    std::int16_t Value(CheckBox box) override;
+
+private:
+    bool isEmpty() const { return m_width <= 0 || m_height <= 0; }
+    double worldToDeviceX(double x) const { return m_scale.toPixelX(x) * m_devicePixelRatio; }
+    double worldToDeviceY(double y) const { return m_scale.toPixelY(y) * m_devicePixelRatio; }
+    void clearLayers();
+
+    int m_width = 0;
+    int m_height = 0;
+    double m_devicePixelRatio = 1;
+    int m_deviceWidth = 0;
+    int m_deviceHeight = 0;
+    UserScale m_scale;
+
+    bool m_autoRedraw = false;
+    Colour m_backColour = 0x00FFFFFF;
+    Colour m_foreColour = 0x00000000;
+    std::int16_t m_drawWidth = 1;
+    std::int16_t m_drawStyle = 0;
+    float m_fontPoints = 9;
+    double m_currentX = 0;
+    double m_currentY = 0;
+    /// The pixels of one line, kept between lines to draw without allocating.
+    std::vector<PixelRect> m_rects;
+};

@@ -1,0 +1,100 @@
+#!/bin/bash
+# Makes web/font/pythagorasgothic.woff2, the subset of IPA P Gothic that the page embeds:
+# only the characters the page shows, renamed as the IPA Font License asks of a derived
+# program. The output is committed, so that building the page needs no font tools.
+#
+# Usage: bash web/font/make-subset.sh
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+face=/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
+output=$here/pythagorasgothic.woff2
+# Debian's, not whatever python3 comes first on PATH: the modules are Debian packages.
+python=/usr/bin/python3
+pyftsubset=/usr/bin/pyftsubset
+
+missing=()
+[[ -f $face ]] || missing+=(fonts-ipafont-gothic)
+[[ -x $pyftsubset ]] || missing+=(fonttools)
+"$python" -c 'import brotli' 2>/dev/null || missing+=(python3-brotli)
+if ((${#missing[@]})); then
+    echo "make-subset.sh: missing Debian packages: ${missing[*]}" >&2
+    echo "install them with: apt-get install ${missing[*]}" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+shopt -s nullglob
+pages=("$root"/web/*.html.in)
+
+# The window's texts are the string literals of the layout; the page's own are the text of
+# its templates. Names of faces (the layout's family list, the page's font declarations)
+# are never shown, so they take no glyphs. The area texts need the digits, '.', '-' and
+# the space between them.
+"$python" - "$root/ui/mainwindowlayout.cpp" "${pages[@]}" >"$work/text" <<'PY'
+import re
+import sys
+
+def cpp_literals(source):
+    source = re.sub(r'setFamilies\s*\((?:[^()]|\([^()]*\))*\)', '', source)
+    token = re.compile(r'//[^\n]*|/\*.*?\*/|\'(?:\\.|[^\'\\])*\'|"((?:\\.|[^"\\])*)"', re.S)
+    return ''.join(m.group(1) or '' for m in token.finditer(source))
+
+def page_text(source):
+    source = re.sub(r'<!--.*?-->', '', source, flags=re.S)
+    return re.sub(r'\bfont(?:-family)?\s*:[^;}]*', '', source)
+
+layout, *pages = sys.argv[1:]
+with open(layout, encoding='utf-8') as f:
+    text = cpp_literals(f.read())
+for page in pages:
+    with open(page, encoding='utf-8') as f:
+        text += page_text(f.read())
+wanted = {c for c in text if ord(c) > 0x7f} | set('0123456789.- ')
+print(''.join(sorted(wanted)), end='')
+PY
+
+# The page sets text horizontally only: the vertical forms and metrics would be dead weight.
+# The face's gasp asks for bilevel rendering from 9 to 16 pixels, which only the hinting
+# that goes here made legible; without it, renderers smooth at every size.
+"$pyftsubset" "$face" --text-file="$work/text" --no-hinting \
+    --layout-features-=vert,vrt2 --drop-tables+=vhea,vmtx,gasp \
+    --output-file="$work/subset.ttf"
+
+"$python" - "$work/subset.ttf" "$output" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+
+subset, output = sys.argv[1:]
+# The face's own head.created and head.modified stay, so the same face gives the same bytes.
+font = TTFont(subset, recalcTimestamp=False)
+name = font['name']
+copyright = name.getName(0, 3, 1, 0x409).toUnicode()
+version = name.getName(5, 3, 1, 0x409).toUnicode()
+
+# Every record that names the face goes; the licence forbids the original's name on a
+# derived program. The copyright notice is the licensor's and stays as it was.
+name.names = []
+records = {
+    0: copyright,
+    1: 'Pythagoras Gothic',
+    2: 'Regular',
+    3: 'PythagorasGothic ' + version,
+    4: 'Pythagoras Gothic',
+    5: version,
+    6: 'PythagorasGothic',
+    13: 'A derived program of IPA P Gothic ' + version + ', subset and renamed, under the '
+        'IPA Font License Agreement v1.0. The original: https://moji.or.jp/ipafont/',
+}
+for nameID, text in records.items():
+    name.setName(text, nameID, 3, 1, 0x409)
+# The vendor is the one who made this file, not the licensor.
+font['OS/2'].achVendID = 'NONE'
+
+font.flavor = 'woff2'
+font.save(output)
+PY
+echo "wrote $output ($(stat -c %s "$output") bytes)"

@@ -1,0 +1,119 @@
+#include "web/strokerects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+struct Interval
+{
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+
+    bool isEmpty() const { return !(low <= high); }
+};
+
+Interval intersection(Interval a, Interval b)
+{
+    return {std::max(a.low, b.low), std::min(a.high, b.high)};
+}
+
+Interval hull(Interval a, Interval b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return {std::min(a.low, b.low), std::max(a.high, b.high)};
+}
+
+constexpr Interval empty{1, 0};
+
+// The x for which slope * (x - origin) + offset lies in [low, high], along one row.
+Interval solve(double slope, double origin, double offset, double low, double high)
+{
+    if (slope == 0)
+        return offset >= low && offset <= high ? Interval{} : empty;
+    double a = origin + (low - offset) / slope;
+    double b = origin + (high - offset) / slope;
+    if (a > b)
+        std::swap(a, b);
+    return {a, b};
+}
+
+Interval discChord(double cx, double cy, double radius, double y)
+{
+    const double h = radius * radius - (y - cy) * (y - cy);
+    if (h < 0)
+        return empty;
+    const double half = std::sqrt(h);
+    return {cx - half, cx + half};
+}
+
+}
+
+void solidStroke(double x1, double y1, double x2, double y2, double penWidth, int canvasWidth,
+                 int canvasHeight, std::vector<PixelRect> &rects)
+{
+    const double radius = penWidth / 2;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double lengthSquared = dx * dx + dy * dy;
+    const double length = std::sqrt(lengthSquared);
+
+    const int firstRow = std::max(0, int(std::floor(std::min(y1, y2) - radius)));
+    const int lastRow = std::min(canvasHeight - 1, int(std::ceil(std::max(y1, y2) + radius)));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double y = row + 0.5;
+        // The round-capped stroke is the band along the segment and a disc at each end; the
+        // row cuts each in one interval, and, the stroke being convex, their hull in one too.
+        Interval cut = hull(discChord(x1, y1, radius, y), discChord(x2, y2, radius, y));
+        if (lengthSquared > 0) {
+            // Between the perpendiculars through the ends: 0 <= (p - p1).d <= |d|^2 ...
+            const Interval between = solve(dx, x1, (y - y1) * dy, 0, lengthSquared);
+            // ... and within half the pen of the line: |(p - p1) x d| <= radius |d|.
+            const Interval near = solve(dy, x1, -(y - y1) * dx, -radius * length, radius * length);
+            cut = hull(cut, intersection(between, near));
+        }
+        if (cut.isEmpty())
+            continue;
+        // The pixels whose centres lie in the cut.
+        const int first = int(std::max(0.0, std::ceil(cut.low - 0.5)));
+        const int last = int(std::min(canvasWidth - 1.0, std::floor(cut.high - 0.5)));
+        if (first <= last)
+            rects.push_back({first, row, last - first + 1, 1});
+    }
+}
+
+void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int canvasWidth,
+                  int canvasHeight, std::vector<PixelRect> &rects)
+{
+    const bool horizontal = std::fabs(x2 - x1) >= std::fabs(y2 - y1);
+    if (horizontal ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const double startAlong = horizontal ? x1 : y1;
+    const double startAcross = horizontal ? y1 : x1;
+    const double along = horizontal ? x2 - x1 : y2 - y1;
+    const double slope = along == 0 ? 0 : (horizontal ? y2 - y1 : x2 - x1) / along;
+    const int first = int(std::lround(startAlong));
+    const int steps = std::max(1, int(std::lround(along)));
+    const int period = 3 * dotSize;
+    const int alongLimit = horizontal ? canvasWidth : canvasHeight;
+    const int acrossLimit = horizontal ? canvasHeight : canvasWidth;
+    // The whole periods before the canvas's edge draw nothing.
+    for (int step = first < 0 ? (-first / period) * period : 0; step < steps && first + step < alongLimit;
+         step += period) {
+        const int across = int(std::lround(startAcross + step * slope));
+        if (across + dotSize <= 0 || across >= acrossLimit)
+            continue;
+        const int length = std::min(dotSize, steps - step);
+        if (horizontal)
+            rects.push_back({first + step, across, length, dotSize});
+        else
+            rects.push_back({across, first + step, dotSize, length});
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+/// A rectangle of whole device pixels.
+struct PixelRect
+{
+    std::int32_t x, y, width, height;
+};
+
+/// Both take a line already clipped to the canvas and its pen's reach around it.
+
+/// A line as device pixels, in device coordinates (x right, y down), unsmoothed as the
+/// desktop draws it: every pixel whose centre lies within half the pen of the segment, which
+/// gives round caps. The rectangles are rows of pixels, cut to a canvas of that many pixels.
+void solidStroke(double x1, double y1, double x2, double y2, double penWidth, int canvasWidth,
+                 int canvasHeight, std::vector<PixelRect> &rects);
+
+/// A one-pixel dotted line as device pixels: one dot, two gaps, each of the pen's size, from
+/// the end nearer the canvas's top left, along the axis the line runs most along.
+void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int canvasWidth,
+                  int canvasHeight, std::vector<PixelRect> &rects);
