@@ -1,5 +1,6 @@
 #include "surface/rastersurface.h"
 
+#include "surface/drawingsettings.h"
 #include "surface/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
@@ -155,15 +156,13 @@ void RasterSurface::BackColor(Colour colour)
 
 void RasterSurface::DrawWidth(std::int16_t pixels)
 {
-    if (pixels < 1)
-        throw RuntimeError("DrawWidth", "a pen must be at least 1 pixel wide");
+    checkDrawWidth(pixels);
     m_drawWidth = pixels;
 }
 
 void RasterSurface::DrawStyle(std::int16_t style)
 {
-    if (style < 0 || style > 6)
-        throw RuntimeError("DrawStyle", "style " + std::to_string(style) + " is not 0 to 6");
+    checkDrawStyle(style);
     m_drawStyle = style;
 }
 
@@ -198,8 +197,7 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 
 void RasterSurface::FontSize(float points)
 {
-    if (!(points > 0) || !std::isfinite(points))
-        throw RuntimeError("FontSize", "a font size must be positive");
+    checkFontSize(points);
     if (points != m_font.pointSizeF()) {
         m_font.setPointSizeF(points);
         m_textPictures.clear();

@@ -1,5 +1,6 @@
 #include "web/canvassurface.h"
 
+#include "surface/drawingsettings.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
@@ -71,15 +72,13 @@ void CanvasSurface::BackColor(Colour colour)
 
 void CanvasSurface::DrawWidth(std::int16_t pixels)
 {
-    if (pixels < 1)
-        throw RuntimeError("DrawWidth", "a pen must be at least 1 pixel wide");
+    checkDrawWidth(pixels);
     m_drawWidth = pixels;
 }
 
 void CanvasSurface::DrawStyle(std::int16_t style)
 {
-    if (style < 0 || style > 6)
-        throw RuntimeError("DrawStyle", "style " + std::to_string(style) + " is not 0 to 6");
+    checkDrawStyle(style);
     m_drawStyle = style;
 }
 
@@ -110,8 +109,7 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 
 void CanvasSurface::FontSize(float points)
 {
-    if (!(points > 0) || !std::isfinite(points))
-        throw RuntimeError("FontSize", "a font size must be positive");
+    checkFontSize(points);
     m_fontPoints = points;
 }
 

@@ -7,6 +7,11 @@
 
 namespace {
 
+// A pixel is sampled a hair above and left of its centre, so that a centre exactly on the
+// stroke's edge counts on its bottom and right edges and not on its top and left ones, as with
+// the desktop's rasteriser: a pen of n pixels with its edges through pixel centres covers n.
+constexpr double tieBreak = -1.0 / 4096;
+
 struct Interval
 {
     double low = -std::numeric_limits<double>::infinity();
@@ -66,7 +71,7 @@ void solidStroke(double x1, double y1, double x2, double y2, double penWidth, in
     const int firstRow = std::max(0, int(std::floor(std::min(y1, y2) - radius)));
     const int lastRow = std::min(canvasHeight - 1, int(std::ceil(std::max(y1, y2) + radius)));
     for (int row = firstRow; row <= lastRow; ++row) {
-        const double y = row + 0.5;
+        const double y = row + 0.5 + tieBreak;
         // The round-capped stroke is the band along the segment and a disc at each end; the
         // row cuts each in one interval, and, the stroke being convex, their hull in one too.
         Interval cut = hull(discChord(x1, y1, radius, y), discChord(x2, y2, radius, y));
@@ -79,9 +84,9 @@ void solidStroke(double x1, double y1, double x2, double y2, double penWidth, in
         }
         if (cut.isEmpty())
             continue;
-        // The pixels whose centres lie in the cut.
-        const int first = int(std::max(0.0, std::ceil(cut.low - 0.5)));
-        const int last = int(std::min(canvasWidth - 1.0, std::floor(cut.high - 0.5)));
+        // The pixels whose sample points lie in the cut.
+        const int first = int(std::max(0.0, std::ceil(cut.low - 0.5 - tieBreak)));
+        const int last = int(std::min(canvasWidth - 1.0, std::floor(cut.high - 0.5 - tieBreak)));
         if (first <= last)
             rects.push_back({first, row, last - first + 1, 1});
     }
@@ -108,9 +113,9 @@ void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int c
     for (int step = first < 0 ? (-first / period) * period : 0; step < steps && first + step < alongLimit;
          step += period) {
         const int across = int(std::lround(startAcross + step * slope));
-        if (across + dotSize <= 0 || across >= acrossLimit)
-            continue;
         const int length = std::min(dotSize, steps - step);
+        if (first + step + length <= 0 || across + dotSize <= 0 || across >= acrossLimit)
+            continue;
         if (horizontal)
             rects.push_back({first + step, across, length, dotSize});
         else
