@@ -2,7 +2,9 @@
 
 #include <QTest>
 
+#include <clocale>
 #include <limits>
+#include <string>
 
 class GeneralNumberFormatTest : public QObject
 {
@@ -11,6 +13,7 @@ class GeneralNumberFormatTest : public QObject
 private slots:
     void formats_data();
     void formats();
+    void formatsAlikeUnderADecimalCommaLocale();
 };
 
 void GeneralNumberFormatTest::formats_data()
@@ -43,6 +46,18 @@ void GeneralNumberFormatTest::formats()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(formatGeneral(value)), text);
+}
+
+void GeneralNumberFormatTest::formatsAlikeUnderADecimalCommaLocale()
+{
+    // CTest makes this locale for the test and points LOCPATH at it.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "the German locale is missing: run the test through CTest");
+    const std::string twoAndAHalf = formatGeneral(2.5);
+    const std::string area = formatGeneral(74.00000000000001);
+    std::setlocale(LC_ALL, previous.c_str());
+    QCOMPARE(QString::fromStdString(twoAndAHalf), QStringLiteral("2.5"));
+    QCOMPARE(QString::fromStdString(area), QStringLiteral("74"));
 }
 
 QTEST_APPLESS_MAIN(GeneralNumberFormatTest)
