@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/designedclientsize.h"
+
 class QCheckBox;
 class QLabel;
 class QWidget;
@@ -13,10 +15,6 @@ struct MainWindowControls
     QCheckBox *Check2 = nullptr;
     QCheckBox *Check3 = nullptr;
 };
-
-/// The designed client size, in logical pixels.
-inline constexpr int DesignedClientWidth = 847;
-inline constexpr int DesignedClientHeight = 630;
 
 /// Gives the window its title, font and designed size, and builds its labels and check
 /// boxes in the top-left corner with their places, tints, fonts and tab order.

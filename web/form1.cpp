@@ -4,6 +4,7 @@
 #include "interaction/vertexdrag.h"
 #include "scene/sceneinitialiser.h"
 #include "scene/scenestate.h"
+#include "ui/designedclientsize.h"
 #include "ui/eventboundary.h"
 #include "ui/redrawcycle.h"
 #include "web/canvassurface.h"
@@ -28,9 +29,12 @@ extern "C" {
 /// The client area's size in CSS pixels and the device pixel ratio come with the events that
 /// may change them; pointer positions in CSS pixels from the client area's top-left corner.
 
-EMSCRIPTEN_KEEPALIVE void form1Load(int width, int height, double devicePixelRatio)
+/// As the desktop window does, the page runs Load at the designed size before it has one of
+/// its own: a page that starts hidden or zero wide still gets its triangle, which the first
+/// Resize then keeps.
+EMSCRIPTEN_KEEPALIVE void form1Load(double devicePixelRatio)
 {
-    form.surface.resize(width, height, devicePixelRatio);
+    form.surface.resize(DesignedClientWidth, DesignedClientHeight, devicePixelRatio);
     dispatch("Load", [] { scene::Load(form.scene, form.surface); });
 }
 

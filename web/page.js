@@ -22,7 +22,7 @@
     });
 
     const clientArea = () => [client.clientWidth, client.clientHeight, window.devicePixelRatio || 1];
-    program._form1Load(...clientArea());
+    program._form1Load(window.devicePixelRatio || 1);
 
     // The observer reports the client area once at once, which is the window's first Resize,
     // then on every change of its size in CSS or in device pixels (a zoom, another screen).
