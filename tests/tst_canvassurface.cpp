@@ -1,0 +1,250 @@
+#include "comparisons.h"
+
+#include "surface/runtimeerror.h"
+#include "web/canvaslayers.h"
+#include "web/canvassurface.h"
+
+#include <QList>
+#include <QRect>
+#include <QTest>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// What the page's script was asked to do, in order, in place of its canvases.
+struct LayerCall
+{
+    LayerCall(QString operation, int layer = -1, Colour colour = 0)
+        : operation(std::move(operation)), layer(layer), colour(colour)
+    {
+    }
+
+    QString operation;
+    int layer;
+    Colour colour;
+    QList<QRect> rects;
+    QString text;
+    QPoint at;
+    double pixelSize = 0;
+};
+
+QList<LayerCall> layerCalls;
+int checkBoxValue = 0;
+
+QList<LayerCall> callsOf(const QString &operation)
+{
+    QList<LayerCall> found;
+    for (const LayerCall &call : layerCalls)
+        if (call.operation == operation)
+            found.append(call);
+    return found;
+}
+
+QList<int> layersCleared()
+{
+    QList<int> layers;
+    for (const LayerCall &call : callsOf(QStringLiteral("clear")))
+        layers.append(call.layer);
+    return layers;
+}
+
+// The surface over an 800 x 400 client area in the world frame, x from -15 to 15.
+struct WorldFixture
+{
+    explicit WorldFixture(double devicePixelRatio)
+    {
+        surface.resize(800, 400, devicePixelRatio);
+        surface.Scale(-15, 7.5f, 15, -7.5f);
+        layerCalls.clear();
+    }
+
+    CanvasSurface surface;
+};
+
+}
+
+extern "C" {
+
+void canvasResize(std::int32_t, std::int32_t, double)
+{
+    layerCalls.append(LayerCall(QStringLiteral("resize")));
+}
+
+void canvasClear(CanvasLayer layer, Colour background)
+{
+    layerCalls.append(LayerCall(QStringLiteral("clear"), layer, background));
+}
+
+void canvasFillRects(CanvasLayer layer, Colour colour, const PixelRect *rects, std::int32_t count)
+{
+    LayerCall call(QStringLiteral("fill"), layer, colour);
+    for (std::int32_t i = 0; i < count; ++i)
+        call.rects.append(QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height));
+    layerCalls.append(call);
+}
+
+void canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize, Colour colour)
+{
+    LayerCall call(QStringLiteral("print"), layer, colour);
+    call.text = QString::fromUtf8(text);
+    call.at = QPoint(x, y);
+    call.pixelSize = pixelSize;
+    layerCalls.append(call);
+}
+
+std::int32_t canvasCheckBoxValue(std::int32_t)
+{
+    return checkBoxValue;
+}
+}
+
+class CanvasSurfaceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wideStrokeFollowsTheDevicePixelRatio_data();
+    void wideStrokeFollowsTheDevicePixelRatio();
+    void gridLineIsDottedInDeviceDots();
+    void layersFollowAutoRedraw();
+    void printIsOnTheDevicePixelGrid();
+    void pointerToWorld();
+    void unitsKeepTheirSizeAcrossResize();
+    void emptyClientAreaDrawsNothing();
+    void checkBoxValue();
+};
+
+void CanvasSurfaceTest::wideStrokeFollowsTheDevicePixelRatio_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("firstRow");
+
+    // y = 0 lies on the device row boundary 200 x ratio; a 10-pixel pen covers 10 x ratio rows.
+    QTest::addRow("ratio 1") << 1.0 << 10 << 195;
+    QTest::addRow("ratio 1.5") << 1.5 << 15 << 293;
+    QTest::addRow("ratio 2") << 2.0 << 20 << 390;
+}
+
+void CanvasSurfaceTest::wideStrokeFollowsTheDevicePixelRatio()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, rows);
+    QFETCH(int, firstRow);
+
+    WorldFixture fixture(ratio);
+    fixture.surface.DrawStyle(2);
+    fixture.surface.DrawWidth(10);
+    fixture.surface.Line(-3, 0, 3, 0, 0x0000FF);
+
+    const QList<LayerCall> fills = callsOf(QStringLiteral("fill"));
+    QCOMPARE(fills.size(), 1);
+    QCOMPARE(fills[0].layer, int(TransientCanvas));
+    QCOMPARE(fills[0].colour, Colour(0x0000FF));
+    // A 10-pixel pen is solid although the dotted style is set.
+    QCOMPARE(fills[0].rects.size(), rows);
+    QCOMPARE(fills[0].rects.first().y(), firstRow);
+    QCOMPARE(fills[0].rects.last().y(), firstRow + rows - 1);
+}
+
+void CanvasSurfaceTest::gridLineIsDottedInDeviceDots()
+{
+    WorldFixture fixture(2);
+    fixture.surface.AutoRedraw(true);
+    fixture.surface.DrawWidth(1);
+    fixture.surface.DrawStyle(2);
+    fixture.surface.Line(0, -7.5f, 0, 7.5f, std::nullopt);
+
+    const QList<LayerCall> fills = callsOf(QStringLiteral("fill"));
+    QCOMPARE(fills.size(), 1);
+    QCOMPARE(fills[0].layer, int(PersistentCanvas));
+    QCOMPARE(fills[0].colour, Colour(0x000000));
+    // 800 device rows, a dot of 2 then a gap of 4: 134 dots, the first at the top, at x = 800.
+    QCOMPARE(fills[0].rects.size(), 134);
+    QCOMPARE(fills[0].rects.first(), QRect(800, 0, 2, 2));
+    QCOMPARE(fills[0].rects[1], QRect(800, 6, 2, 2));
+}
+
+void CanvasSurfaceTest::layersFollowAutoRedraw()
+{
+    WorldFixture fixture(1);
+    fixture.surface.AutoRedraw(true);
+    fixture.surface.Cls();
+    QCOMPARE(layersCleared(), (QList<int>{PersistentCanvas, TransientCanvas}));
+
+    layerCalls.clear();
+    fixture.surface.AutoRedraw(false);
+    fixture.surface.Cls();
+    QCOMPARE(layersCleared(), (QList<int>{TransientCanvas}));
+
+    layerCalls.clear();
+    fixture.surface.BackColor(0x00FFFFFF);
+    QCOMPARE(layersCleared(), (QList<int>{PersistentCanvas, TransientCanvas}));
+    QCOMPARE(callsOf(QStringLiteral("clear")).first().colour, Colour(0x00FFFFFF));
+}
+
+void CanvasSurfaceTest::printIsOnTheDevicePixelGrid()
+{
+    WorldFixture fixture(2);
+    fixture.surface.FontSize(40);
+    fixture.surface.CurrentX(-1.5f);
+    fixture.surface.CurrentY(-4.4f);
+    fixture.surface.Print("49");
+
+    const QList<LayerCall> prints = callsOf(QStringLiteral("print"));
+    QCOMPARE(prints.size(), 1);
+    QCOMPARE(prints[0].text, QStringLiteral("49"));
+    // (-1.5 + 15) x 800 / 30 x 2 = 720; (7.5 + 4.4) x 800 / 30 x 2 = 634.67, to the nearest row.
+    QCOMPARE(prints[0].at, QPoint(720, 635));
+    // 40 points are 53.3 CSS pixels, twice that in device pixels.
+    QCOMPARE(prints[0].pixelSize, 40 * 96.0 / 72 * 2);
+}
+
+void CanvasSurfaceTest::pointerToWorld()
+{
+    WorldFixture fixture(1);
+    const CanvasSurface::WorldPoint corner = fixture.surface.toWorld(0, 0);
+    COMPARE_EXACT(corner.x, -15.0);
+    COMPARE_EXACT(corner.y, 7.5);
+    // 1 x 30 / 800 - 15 = -14.9625 is not a float: the point comes narrowed to one.
+    const CanvasSurface::WorldPoint inside = fixture.surface.toWorld(1, 1);
+    COMPARE_EXACT(inside.x, double(-14.9625f));
+    COMPARE_EXACT(inside.y, double(7.4625f));
+}
+
+void CanvasSurfaceTest::unitsKeepTheirSizeAcrossResize()
+{
+    WorldFixture fixture(1);
+    fixture.surface.resize(400, 400, 1);
+    COMPARE_EXACT(fixture.surface.ScaleWidth(), 15.0);
+    COMPARE_EXACT(fixture.surface.ScaleHeight(), -15.0);
+}
+
+void CanvasSurfaceTest::emptyClientAreaDrawsNothing()
+{
+    CanvasSurface surface;
+    surface.resize(0, 300, 1);
+    surface.Scale(-15, 7.5f, 15, -7.5f);
+    layerCalls.clear();
+    surface.DrawWidth(10);
+    surface.Line(-3, 0, 3, 0, 0x0000FF);
+    surface.CurrentX(0);
+    surface.CurrentY(0);
+    surface.Print("25");
+    QVERIFY(layerCalls.isEmpty());
+    COMPARE_EXACT(surface.ScaleWidth(), 0.0);
+}
+
+void CanvasSurfaceTest::checkBoxValue()
+{
+    CanvasSurface surface;
+    ::checkBoxValue = 2;
+    QCOMPARE(surface.Value(CheckBox::Check2), std::int16_t(2));
+    ::checkBoxValue = -1;
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, surface.Value(CheckBox::Check2));
+}
+
+QTEST_APPLESS_MAIN(CanvasSurfaceTest)
+#include "tst_canvassurface.moc"
