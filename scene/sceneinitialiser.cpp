@@ -23,8 +23,11 @@ void Load(SceneState &scene, DrawingSurface &surface)
     testFloatingPointStatus({clientWidth});
     // Single precision throughout: a zero width divides by zero here, and the test
     // below stops the initialiser before the world window or the vertices change.
-    const volatile float worldHeight = float(worldWidth) * clientHeight / clientWidth;
-    testFloatingPointStatus({worldHeight});
+    const volatile float scaledHeight = float(worldWidth) * clientHeight;
+    const volatile float worldHeight = scaledHeight / clientWidth;
+    // Only a finite height over a zero width is a division by zero; an infinite height overflowed.
+    testFloatingPointStatus(
+        {{worldHeight, clientWidth == 0 && std::isfinite(scaledHeight) ? "division by zero" : "overflow"}});
     scene.WorldBottom = -0.5 * double(worldHeight);
     scene.WorldTop = 0.5 * double(worldHeight);
 

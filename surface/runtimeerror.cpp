@@ -33,17 +33,17 @@ void clearFloatingPointStatus()
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void testFloatingPointStatus(std::initializer_list<double> guardedResults)
+void testFloatingPointStatus(std::initializer_list<GuardedResult> guardedResults)
 {
     if (const char *fault = flaggedFault()) {
         clearFloatingPointStatus();
         throw RuntimeError("floating point", fault);
     }
     // Where there are no flags, a fault shows only in what it produced.
-    for (const double result : guardedResults) {
-        if (std::isnan(result))
+    for (const GuardedResult &result : guardedResults) {
+        if (std::isnan(result.value))
             throw RuntimeError("floating point", "invalid operation");
-        if (std::isinf(result))
-            throw RuntimeError("floating point", "division by zero or overflow");
+        if (std::isinf(result.value))
+            throw RuntimeError("floating point", result.infinityMeans);
     }
 }

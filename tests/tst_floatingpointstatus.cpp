@@ -20,6 +20,7 @@ void FloatingPointStatusTest::guardedResults_data()
 {
     QTest::addColumn<double>("result");
     QTest::addColumn<QString>("error");
+    // An infinity is named by the caller, who knows the operation that made it.
 
     constexpr double infinity = std::numeric_limits<double>::infinity();
     QTest::addRow("finite") << 22.314 << QString();
@@ -28,8 +29,8 @@ void FloatingPointStatusTest::guardedResults_data()
     // Quiet NaNs and infinities pass through arithmetic without raising a flag, as every
     // fault does where there are no flags: the value itself must stop the handler.
     QTest::addRow("not a number") << std::nan("") << "floating point: invalid operation";
-    QTest::addRow("infinity") << infinity << "floating point: division by zero or overflow";
-    QTest::addRow("negative infinity") << -infinity << "floating point: division by zero or overflow";
+    QTest::addRow("infinity") << infinity << "floating point: the fault named";
+    QTest::addRow("negative infinity") << -infinity << "floating point: the fault named";
 }
 
 void FloatingPointStatusTest::guardedResults()
@@ -40,7 +41,7 @@ void FloatingPointStatusTest::guardedResults()
     clearFloatingPointStatus();
     std::optional<QString> thrown;
     try {
-        testFloatingPointStatus({1.0, result});
+        testFloatingPointStatus({1.0, {result, "the fault named"}});
     } catch (const RuntimeError &fault) {
         thrown = QString::fromStdString(fault.what());
     }
