@@ -17,8 +17,10 @@ Form1::Form1(QWidget *parent)
     // Everything is painted from the surface's layers; Qt need not clear beneath them.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface.bindCheckBoxes(m_controls.Check1, m_controls.Check2, m_controls.Check3);
+    // Every change of a box is the user's, by mouse, key or assistive software, whose toggle
+    // action changes the box without a click: the program never sets a box itself.
     for (QCheckBox *box : {m_controls.Check1, m_controls.Check2, m_controls.Check3})
-        connect(box, &QCheckBox::clicked, this, &Form1::checkBoxClicked);
+        connect(box, &QCheckBox::stateChanged, this, &Form1::checkBoxClicked);
 
     m_surface.resize(size(), devicePixelRatioF());
     dispatch("Load", [&] { scene::Load(m_scene, m_surface); });

@@ -1,6 +1,8 @@
 #include "app/form1.h"
 #include "ui/redrawcycle.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QTest>
 
@@ -105,17 +107,23 @@ void FigureTest::squaresStandOutside()
 void FigureTest::areaTextsFollowTheCheckBoxes_data()
 {
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("toggle");
     QTest::addColumn<QRectF>("textArea");
 
     // World boxes around where each area is printed (top-left corner, then 2 by 1.8 units).
-    QTest::addRow("Check3: 49 in the blue square") << "Check3" << QRectF(-1.5, -4.4, 2, -1.8);
-    QTest::addRow("Check2: 25 in the green square") << "Check2" << QRectF(-7.5, 1.6, 2, -1.8);
-    QTest::addRow("Check1: 74 in the red square") << "Check1" << QRectF(1, 5.1, 2, -1.8);
+    QTest::addRow("Check3: 49 in the blue square") << "Check3" << "mouse" << QRectF(-1.5, -4.4, 2, -1.8);
+    QTest::addRow("Check2: 25 in the green square") << "Check2" << "mouse" << QRectF(-7.5, 1.6, 2, -1.8);
+    QTest::addRow("Check1: 74 in the red square") << "Check1" << "mouse" << QRectF(1, 5.1, 2, -1.8);
+    // Every way a user changes a box is a click: the keyboard, and assistive software,
+    // whose toggle action changes the box without Qt's clicked signal.
+    QTest::addRow("Check1 by the space key") << "Check1" << "space" << QRectF(1, 5.1, 2, -1.8);
+    QTest::addRow("Check2 by a screen reader's toggle") << "Check2" << "accessible toggle" << QRectF(-7.5, 1.6, 2, -1.8);
 }
 
 void FigureTest::areaTextsFollowTheCheckBoxes()
 {
     QFETCH(QString, box);
+    QFETCH(QString, toggle);
     QFETCH(QRectF, textArea);
 
     ShownForm shown;
@@ -124,13 +132,26 @@ void FigureTest::areaTextsFollowTheCheckBoxes()
     const auto ink = [&] {
         return shown.inkIn(textArea.left(), textArea.top(), textArea.right(), textArea.bottom());
     };
+    const auto change = [&] {
+        if (toggle == QLatin1String("mouse")) {
+            QTest::mouseClick(check, Qt::LeftButton);
+        } else if (toggle == QLatin1String("space")) {
+            check->setFocus();
+            QTest::keyClick(check, Qt::Key_Space);
+        } else {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(check);
+            QVERIFY(accessible && accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+    };
     // The dotted grid is black too: count what comes on top of it.
     const int grid = ink();
-    QTest::mouseClick(check, Qt::LeftButton);
+    change();
     QVERIFY(check->isChecked());
     // A 40-point text of two digits inks a good part of its box.
     QVERIFY2(ink() - grid > 300, qPrintable(QString::number(ink() - grid)));
-    QTest::mouseClick(check, Qt::LeftButton);
+    change();
+    QVERIFY(!check->isChecked());
     QCOMPARE(ink(), grid);
 }
 
