@@ -1,8 +1,15 @@
 #include "app/form1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <iostream>
 #include <sstream>
@@ -37,6 +44,40 @@ QString textOf(QWidget *widget)
     return qobject_cast<QCheckBox *>(widget)->text();
 }
 
+// Relative luminance, as contrast ratios for text are defined on it.
+double luminance(QColor colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QPalette darkTheme()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(53, 53, 53));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, QColor(35, 35, 35));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, QColor(53, 53, 53));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    return palette;
+}
+
+QPalette highContrast()
+{
+    QPalette palette(Qt::yellow, Qt::black, Qt::white, Qt::darkGray, Qt::gray, Qt::yellow, Qt::white, Qt::black, Qt::black);
+    return palette;
+}
+
 QPoint pixelOf(Form1 &form, double x, double y)
 {
     return form.surface().worldToLogical(x, y).toPoint();
@@ -52,6 +93,8 @@ private slots:
     void titleAndClientSize();
     void controls_data();
     void controls();
+    void textsReadUnderAnyTheme_data();
+    void textsReadUnderAnyTheme();
     void captionsFitInJapaneseFace_data();
     void captionsFitInJapaneseFace();
     void focusStartsOnCheck1AndTabsRound();
@@ -114,6 +157,49 @@ void Form1Test::controls()
     QCOMPARE(painted, tint.isValid() ? tint : widget->palette().color(QPalette::Window));
     if (auto *box = qobject_cast<QCheckBox *>(widget))
         QCOMPARE(box->checkState(), Qt::Unchecked);
+}
+
+void Form1Test::textsReadUnderAnyTheme_data()
+{
+    QTest::addColumn<QPalette>("theme");
+    QTest::addColumn<QString>("name");
+
+    for (const auto &[themeName, theme] : {std::pair{"the platform's own", QPalette()},
+                                           std::pair{"a dark theme", darkTheme()},
+                                           std::pair{"high contrast, light on black", highContrast()}}) {
+        for (const char *name : {"Label1", "Label2", "Check1", "Check2", "Check3"})
+            QTest::addRow("%s, %s", name, themeName) << theme << QString::fromLatin1(name);
+    }
+}
+
+void Form1Test::textsReadUnderAnyTheme()
+{
+    QFETCH(QPalette, theme);
+    QFETCH(QString, name);
+
+    const QPalette previous = QApplication::palette();
+    QApplication::setPalette(theme.resolve(previous));
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget *widget = control(form, name);
+    const QImage picture = widget->grab().toImage();
+    QApplication::setPalette(previous);
+
+    // The background past the caption's end; the text is what stands out most from it, beside
+    // a box's indicator, which the platform draws in colours of its own.
+    const QColor background = picture.pixelColor(picture.width() - 2, 2);
+    QRect text = picture.rect();
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    }
+    double strongest = 1;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            strongest = std::max(strongest, contrast(picture.pixelColor(x, y), background));
+    QVERIFY2(strongest >= 4.5, qPrintable(QStringLiteral("contrast %1:1 on %2").arg(strongest).arg(background.name())));
 }
 
 void Form1Test::captionsFitInJapaneseFace_data()

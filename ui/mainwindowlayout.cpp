@@ -25,10 +25,14 @@ QFont gothic(int pixelSize, QFont::Weight weight)
     return font;
 }
 
+// The designed backgrounds are light whatever the desktop's theme; their texts take the
+// designed system's default text colour, black, so that a dark theme's white text on them
+// does not vanish.
 void fillBackground(QWidget &widget, const QColor &colour)
 {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
     widget.setPalette(palette);
     // Check boxes fill with the button role by default; the tint is the window role's.
     widget.setBackgroundRole(QPalette::Window);
@@ -73,9 +77,6 @@ MainWindowControls buildMainWindow(QWidget &form)
     controls.Check1 = checkBox(form, QStringLiteral("赤の正方形"), 80, QColor(255, 192, 192));
     controls.Check2 = checkBox(form, QStringLiteral("緑の正方形"), 112, QColor(192, 255, 192));
     controls.Check3 = checkBox(form, QStringLiteral("青の正方形"), 144, QColor(192, 255, 255));
-    QPalette check1Palette = controls.Check1->palette();
-    check1Palette.setColor(QPalette::WindowText, Qt::black);
-    controls.Check1->setPalette(check1Palette);
     QWidget::setTabOrder(controls.Check1, controls.Check2);
     QWidget::setTabOrder(controls.Check2, controls.Check3);
 
