@@ -144,9 +144,8 @@ void CanvasSurfaceTest::wideStrokeFollowsTheDevicePixelRatio()
     QCOMPARE(fills[0].layer, int(TransientCanvas));
     QCOMPARE(fills[0].colour, Colour(0x0000FF));
     // A 10-pixel pen is solid although the dotted style is set.
-    QCOMPARE(fills[0].rects.size(), rows);
-    QCOMPARE(fills[0].rects.first().y(), firstRow);
-    QCOMPARE(fills[0].rects.last().y(), firstRow + rows - 1);
+    QCOMPARE(fills[0].rects.first().top(), firstRow);
+    QCOMPARE(fills[0].rects.last().bottom(), firstRow + rows - 1);
 }
 
 void CanvasSurfaceTest::gridLineIsDottedInDeviceDots()

@@ -73,16 +73,15 @@ void StrokeRectsTest::solidStrokeRows_data()
 
     // A 10-pixel pen on y = 100 covers the rows whose centres lie within 5: 95 to 104; the
     // round caps shorten the outer rows, sqrt(25 - 4.5^2) = 2.18 past each end on row 95.
+    // Rows alike one under another come as one rectangle.
     QTest::addRow("horizontal, round caps") << QLineF(50, 100, 150, 100) << 10.0
-        << QList<QRect>{QRect(48, 95, 104, 1), QRect(46, 96, 108, 1), QRect(46, 97, 108, 1),
-                        QRect(45, 98, 110, 1), QRect(45, 99, 110, 1), QRect(45, 100, 110, 1),
-                        QRect(45, 101, 110, 1), QRect(46, 102, 108, 1), QRect(46, 103, 108, 1),
-                        QRect(48, 104, 104, 1)};
+        << QList<QRect>{QRect(48, 95, 104, 1), QRect(46, 96, 108, 2), QRect(45, 98, 110, 4),
+                        QRect(46, 102, 108, 2), QRect(48, 104, 104, 1)};
     // The disc of radius 1.5 holds the corners of a 3 by 3 square, 1.41 from its centre.
     QTest::addRow("a line of zero length is the pen's disc") << QLineF(20.5, 20.5, 20.5, 20.5) << 3.0
-        << QList<QRect>{QRect(19, 19, 3, 1), QRect(19, 20, 3, 1), QRect(19, 21, 3, 1)};
+        << QList<QRect>{QRect(19, 19, 3, 3)};
     QTest::addRow("cut to the canvas") << QLineF(-50, 1, 10, 1) << 2.0
-        << QList<QRect>{QRect(0, 0, 11, 1), QRect(0, 1, 11, 1)};
+        << QList<QRect>{QRect(0, 0, 11, 2)};
     QTest::addRow("wholly outside") << QLineF(-50, -20, -10, -20) << 10.0 << QList<QRect>{};
 }
 

@@ -87,7 +87,14 @@ void solidStroke(double x1, double y1, double x2, double y2, double penWidth, in
         // The pixels whose sample points lie in the cut.
         const int first = int(std::max(0.0, std::ceil(cut.low - 0.5 - tieBreak)));
         const int last = int(std::min(canvasWidth - 1.0, std::floor(cut.high - 0.5 - tieBreak)));
-        if (first <= last)
+        if (first > last)
+            continue;
+        // Rows alike one under another are one rectangle: an upright stroke is one or a few.
+        PixelRect *previous = rects.empty() ? nullptr : &rects.back();
+        if (previous && previous->x == first && previous->width == last - first + 1
+            && previous->y + previous->height == row)
+            ++previous->height;
+        else
             rects.push_back({first, row, last - first + 1, 1});
     }
 }

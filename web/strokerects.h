@@ -13,7 +13,8 @@ struct PixelRect
 
 /// A line as device pixels, in device coordinates (x right, y down), unsmoothed as the
 /// desktop draws it: every pixel whose centre lies within half the pen of the segment, which
-/// gives round caps. The rectangles are rows of pixels, cut to a canvas of that many pixels.
+/// gives round caps. The rectangles are rows of pixels, those alike one under another joined,
+/// cut to a canvas of that many pixels.
 void solidStroke(double x1, double y1, double x2, double y2, double penWidth, int canvasWidth,
                  int canvasHeight, std::vector<PixelRect> &rects);
 
