@@ -9,6 +9,7 @@ public:
     /// (right, bottom). When an axis cannot give a unit (an empty axis, or a client area of
     /// no extent), both units stay as they were: one new unit beside an old one would make
     /// the next resize read the client area's shape wrongly, and grid cells would not be square.
+    /// Units of both axes that agree to single precision become one, the width's.
     void set(double left, double top, double right, double bottom, int clientWidth, int clientHeight);
 
     /// The client area's size in user units.
