@@ -10,16 +10,19 @@
   const boxes = ['Check1', 'Check2', 'Check3'].map((id) => document.querySelector('#' + id + ' input'));
 
   async function start() {
-    // The area texts are drawn on a canvas, which does not wait for a face still loading.
-    await document.fonts.load('16px ' + fontFamily, '0123456789');
-    const program = await createPythagoras({
-      layers: [
-        document.getElementById('persistent').getContext('2d', { alpha: false }),
-        figure.getContext('2d'),
-      ],
-      checkBoxes: boxes,
-      fontFamily: fontFamily,
-    });
+    // The area texts are drawn on a canvas, which does not wait for a face still loading;
+    // the face and the program load side by side.
+    const [, program] = await Promise.all([
+      document.fonts.load('16px ' + fontFamily, '0123456789'),
+      createPythagoras({
+        layers: [
+          document.getElementById('persistent').getContext('2d', { alpha: false }),
+          figure.getContext('2d'),
+        ],
+        checkBoxes: boxes,
+        fontFamily: fontFamily,
+      }),
+    ]);
 
     const clientArea = () => [client.clientWidth, client.clientHeight, window.devicePixelRatio || 1];
     program._form1Load(window.devicePixelRatio || 1);

@@ -1,0 +1,117 @@
+// Dragging a vertex with each mouse button, past the edge of the page and back, and by touch.
+
+import assert from 'node:assert/strict';
+import test from 'node:test';
+import { browserName, openInFrame, openPage, waitForReady, withSession } from './lib/browser.mjs';
+import { startTriangle, worldFrame } from './lib/figure.mjs';
+import { mouseDrag, touchDrag } from './lib/input.mjs';
+import { assertFigure, screenshot } from './lib/picture.mjs';
+
+const testTimeout = 120_000;
+const frame = worldFrame(847, 630);
+
+// Each move goes more than 1 unit from where the vertex is, so each one carries it; the press
+// is off the vertex by less than 1 unit and snaps it back onto its own grid point.
+const paths = [
+    { vertex: 1, via: [-7, 6], to: [-2, 6] },
+    { vertex: 2, via: [-1, -6], to: [-6, -5] },
+    { vertex: 3, via: [7, -5], to: [6, 1] },
+];
+const pressOffset = [0.3, 0.2];
+
+const moved = (vertex, to) => startTriangle.map((p, i) => (i === vertex - 1 ? to : p));
+const pressPoint = (vertex) => frame.css([startTriangle[vertex - 1][0] + pressOffset[0], startTriangle[vertex - 1][1] + pressOffset[1]]);
+
+async function assertUnchangedBy(page, what, action) {
+    const before = await screenshot(page);
+    await action();
+    const after = await screenshot(page);
+    let differing = 0;
+    for (let i = 0; i < after.data.length; ++i)
+        if (after.data[i] !== before.data[i])
+            ++differing;
+    assert.equal(differing, 0, `${what} changed the picture`);
+}
+
+// Records whether the page kept the browser's context menu from the figure.
+const watchContextMenu = (page) => page.evaluate(() => {
+    window.contextMenus = [];
+    window.addEventListener('contextmenu', (event) => window.contextMenus.push(event.defaultPrevented));
+});
+
+for (const button of ['left', 'middle', 'right']) {
+    for (const { vertex, via, to } of paths) {
+        test(`a drag with the ${button} button carries vertex ${vertex} to (${to})`, { timeout: testTimeout }, async () => {
+            await withSession({}, async ({ page }) => {
+                await openPage({ page });
+                await watchContextMenu(page);
+                await mouseDrag(page, [pressPoint(vertex), frame.css(via), frame.css(to)], button);
+                await assertFigure(page, frame, moved(vertex, to), `vertex ${vertex} at (${to})`);
+                const menus = await page.evaluate(() => window.contextMenus);
+                if (button === 'right')
+                    assert.ok(menus.length > 0, 'the right button asked for no context menu: nothing was tested');
+                assert.ok(menus.every((prevented) => prevented), `a context menu was let through: ${menus}`);
+                await assertUnchangedBy(page, 'a move after the release', () => page.mouse.move(...frame.css(via)));
+            });
+        });
+    }
+}
+
+// Places relative to the page's top-left corner, outside it: above and left, world (-16.8, 12.6);
+// and left, world (-16.1, 0.5).
+const aboveLeft = [-50, -40];
+const left = [-30, 300];
+
+// The page as the whole viewport, where the pointer goes to negative coordinates, and the page
+// in a frame of a larger page, where it goes over the host page.
+const stages = [
+    {
+        name: 'the browser\'s viewport',
+        open: async (session) => {
+            await openPage(session);
+            return { origin: [0, 0], content: session.page };
+        },
+        // WebDriver BiDi refuses pointer moves outside the viewport ("move target out of bounds").
+        skip: browserName === 'firefox' && 'Firefox takes no pointer outside its viewport over WebDriver BiDi',
+    },
+    {
+        name: 'a frame in a larger page',
+        viewport: { width: 1100, height: 800 },
+        open: async (session) => {
+            const content = await openInFrame(session, 'left: 120px; top: 100px; width: 847px; height: 630px');
+            await waitForReady(content);
+            return { origin: [120, 100], content };
+        },
+    },
+];
+
+for (const stage of stages) {
+    test(`a drag past the edge of ${stage.name} follows the pointer outside and back, and a release outside ends it`,
+        { timeout: testTimeout, skip: stage.skip }, async () => {
+            await withSession(stage.viewport ?? {}, async (session) => {
+                const { page } = session;
+                const { origin, content } = await stage.open(session);
+                const at = ([x, y]) => [origin[0] + x, origin[1] + y];
+                const check = (triangle, what) => assertFigure(page, frame, triangle, what, { origin, content });
+                await page.mouse.move(...at(frame.css(startTriangle[0])));
+                await page.mouse.down();
+                await page.mouse.move(...at(aboveLeft));
+                await check(moved(1, [-17, 13]), 'vertex 1 above and left of the page');
+                await page.mouse.move(...at(frame.css([0, 6])));
+                await check(moved(1, [0, 6]), 'vertex 1 back on the page');
+                await page.mouse.move(...at(left));
+                await page.mouse.up();
+                await check(moved(1, [-16, 1]), 'vertex 1 released left of the page');
+                await assertUnchangedBy(page, 'a move after the release outside', () => page.mouse.move(...at(frame.css([5, 5]))));
+            });
+        });
+}
+
+test('a touch drag carries a vertex', { timeout: testTimeout }, async () => {
+    await withSession({ hasTouch: true }, async ({ page }) => {
+        await openPage({ page });
+        const { vertex, via, to } = paths[1];
+        await touchDrag(page, [pressPoint(vertex), frame.css(via), frame.css(to)]);
+        await assertFigure(page, frame, moved(vertex, to), `vertex ${vertex} at (${to}) by touch`);
+    });
+});

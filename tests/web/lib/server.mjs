@@ -1,0 +1,33 @@
+// A web server of the test's own on the loopback address: the page at /, nothing else, so
+// that any other request the page makes shows as a failed load on its console.
+
+import fs from 'node:fs';
+import http from 'node:http';
+
+export async function servePage(file) {
+    const body = fs.readFileSync(file);
+    const requests = [];
+    const server = http.createServer((request, response) => {
+        requests.push(request.url);
+        if (request.url === '/' || request.url === '/pythagoras.html') {
+            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': body.length });
+            response.end(body);
+        } else {
+            response.writeHead(404, { 'Content-Type': 'text/plain' });
+            response.end('not here');
+        }
+    });
+    await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', resolve);
+    });
+    const { port } = server.address();
+    return {
+        url: `http://127.0.0.1:${port}/`,
+        requests,
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
+    };
+}
