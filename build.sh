@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for the program and builds it.
-#   build.sh run    install what is missing, build, start the program
-#   build.sh test   install what is missing, build, run every test
-#   build.sh web    install what is missing, build the page, serve it on 127.0.0.1
+#   build.sh run    install what the program needs, build it alone, start it
+#   build.sh test   install the whole test toolchain too, build everything, run every test
+#   build.sh web    install what the page needs, build it, serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    qt6-base-dev libgl-dev libbenchmark-dev
-    fonts-ipafont-gothic fonts-noto-cjk
-    xvfb xauth xdotool x11-utils imagemagick openbox
-    desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file python3 librsvg2-bin locales
+# What building and running the program needs.
+program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic)
+# What the tests, the benchmarks, the package check and the page add.
+test_packages=(
+    clang libclang-rt-14-dev libbenchmark-dev fonts-noto-cjk
+    xvfb xauth xdotool x11-utils imagemagick openbox weston qt6-wayland
+    desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file lintian python3 librsvg2-bin locales
     emscripten chromium firefox-esr
 )
 # Any node with npm serves the page's tests; Debian's only where there is none.
-command -v npm >/dev/null || packages+=(nodejs npm)
+command -v npm >/dev/null || test_packages+=(nodejs npm)
 
+# install_missing [PACKAGE...]: installs those of the packages given, or of all the
+# packages above, that are not installed yet.
 install_missing() {
+    [ $# -gt 0 ] || set -- "${program_packages[@]}" "${test_packages[@]}"
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
@@ -30,20 +34,29 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build PRESET [CACHE_SETTING...]
 build() {
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1"
+    local preset=$1
+    shift
+    cmake --preset "$preset" "$@" >/dev/null
+    cmake --build --preset "$preset"
 }
 
 case "${1:-}" in
 run)
-    install_missing
-    build default
+    install_missing "${program_packages[@]}"
+    # The program alone: the tests and benchmarks need the test toolchain.
+    build default -DBUILD_TESTING=OFF -DPYTHAGORAS_BENCHMARKS=OFF
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        echo "build.sh: built build/pythagoras; it needs a graphical session (X11 or Wayland) to start" >&2
+        exit 1
+    fi
     exec ./build/pythagoras
     ;;
 test)
     install_missing
-    build default
+    # Tests and benchmarks on again, after a run that left them out.
+    build default -DBUILD_TESTING=ON -DPYTHAGORAS_BENCHMARKS=ON
     ctest --preset default -j"$(nproc)"
     # Clang must build the same code cleanly with warnings as errors.
     build clang
@@ -57,7 +70,7 @@ test)
     ctest --preset web -j"$(nproc)"
     ;;
 web)
-    install_missing
+    install_missing cmake ninja-build emscripten python3
     build web
     # A port the system picks, so that a second look never fails on a port in use.
     exec python3 -c '

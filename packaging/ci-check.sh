@@ -2,26 +2,30 @@
 # Checks what the program brings to a desktop, on a build folder that is already built:
 #   ci-check.sh BUILD_DIR
 # the icon images are what icon.svg renders to; the Windows resources compile; the
-# desktop entry and the metainfo validate, also as installed; the Debian package builds,
-# installs, and its program opens its window with its icon under a virtual X server.
+# desktop entry and the metainfo validate; LICENSE, the copyright file and the metainfo
+# name the same licence; the Debian package builds, passes lintian and holds what it
+# should, and its program, as the package puts it, opens its window with its icon on
+# X11 and on Wayland, matched to its desktop entry and within the screen.
+#
+# With CI=true (a fresh CI machine) the package is installed with apt-get and purged at
+# the end; a pythagoras package installed already is an error. Anywhere else the
+# machine's packages are never touched: apt-get only simulates the installation, to show
+# that the package's dependencies resolve, and the program runs from the package unpacked
+# into a temporary folder.
 # Every process it starts and every file it makes outside BUILD_DIR goes at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+top=$(dirname "$here")
 build=$(cd "${1:?usage: ci-check.sh BUILD_DIR}" && pwd)
-title='三角形の辺の上にできる正方形の面積の比較'
 app_id=invalid.example.pythagoras
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 work=$(mktemp -d)
-program_pid=
-xvfb_pid=
 installed_here=
 cleanup() {
     set +e
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    [ -n "$installed_here" ] && "${sudo[@]}" dpkg --remove pythagoras >/dev/null
+    [ -n "$installed_here" ] && "${sudo[@]}" dpkg --purge pythagoras >/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,6 +47,7 @@ x86_64-w64-mingw32-windres --preprocessor=cpp -O rc -i "$work/pythagoras.res" -o
 for expected in 'LANGUAGE 17, 1' 'Has 3 elements' 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' \
                 'BLOCK "041104B0"' 'VALUE "FileVersion", "1.00"' 'VALUE "ProductVersion", "1.00"' \
                 'VALUE "Translation", 0x411, 1200' \
+                'VALUE "LegalCopyright", "Copyright (c) 2026 The pythagoras developers"' \
                 'L"\x4e09\x89d2\x5f62\x306e\x8fba'; do
     grep -qF "$expected" "$work/pythagoras.decompiled.rc" || fail "compiled resources lack: $expected"
 done
@@ -50,14 +55,23 @@ done
 step "desktop entry and metainfo validate"
 desktop-file-validate "$here/pythagoras.desktop"
 appstreamcli validate --no-net "$here/pythagoras.metainfo.xml"
-DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
-for path in bin/pythagoras share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-            share/icons/hicolor/scalable/apps/pythagoras.svg \
-            share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/pythagoras.png; do
-    [ -f "$work/root/usr/$path" ] || fail "not installed: /usr/$path"
-done
-# As installed, the metainfo's launchable must name the installed desktop entry.
-appstreamcli validate-tree --no-net "$work/root"
+metainfo_has() { grep -qF "$1" "$here/pythagoras.metainfo.xml" || fail "the metainfo lacks $1"; }
+metainfo_has '<developer_name>The pythagoras developers</developer_name>'
+metainfo_has '<url type="homepage">https://pythagoras.example.invalid/</url>'
+# The screenshot's address is where the repository serves packaging/screenshot.png.
+metainfo_has '/raw/main/packaging/screenshot.png</image>'
+[ -f "$here/screenshot.png" ] || fail "no packaging/screenshot.png for the metainfo's screenshot"
+
+step "one licence: LICENSE, the copyright file, the metainfo"
+copyright=$here/debian/copyright
+grep -qx 'Copyright (c) 2026 The pythagoras developers' "$top/LICENSE" || fail "LICENSE names no copyright holder"
+metainfo_has '<project_license>MIT</project_license>'
+# The files of the program are MIT, under the holder that LICENSE names, in LICENSE's words.
+sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -qx 'Copyright: 2026 The pythagoras developers' ||
+    fail "the copyright file's Files: * stanza names another holder than LICENSE"
+sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -qx 'License: MIT' || fail "the copyright file's Files: * are not MIT"
+diff <(sed -n '/^License: MIT$/,/^$/{/^License: MIT$/d;/^$/d;s/^ //;s/^\.$//;p}' "$copyright") \
+     <(sed -n '/^Permission/,$p' "$top/LICENSE") || fail "the copyright file's MIT text is not LICENSE's"
 
 step "Debian package"
 rm -f "$build"/pythagoras_*.deb
@@ -65,35 +79,38 @@ rm -f "$build"/pythagoras_*.deb
 deb=$(ls "$build"/pythagoras_*.deb)
 dpkg-deb -f "$deb" Depends | grep -qF 'fonts-ipafont-gothic | fonts-noto-cjk' || fail "no Japanese font in Depends"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "shared-library dependencies missing"
-if dpkg-query -W -f='${Status}' pythagoras 2>/dev/null | grep -q "ok installed"; then
-    fail "a pythagoras package is installed already; remove it first"
-fi
-installed_here=yes
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
+[ "$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the changelog's last version is not the package's"
+# Errors and warnings fail; the infos and pedantic hints are shown.
+lintian --pedantic --display-info --fail-on error,warning "$deb"
 
-step "the installed program opens its window"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-/usr/bin/pythagoras >"$work/program.log" 2>&1 &
-program_pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --all --pid "$program_pid" --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
-    sleep 0.1
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+for path in bin/pythagoras share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+            share/doc/pythagoras/copyright share/doc/pythagoras/changelog.gz share/man/man1/pythagoras.1.gz \
+            share/icons/hicolor/scalable/apps/pythagoras.svg \
+            share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/pythagoras.png; do
+    [ -f "$unpacked/usr/$path" ] || fail "not in the package: /usr/$path"
 done
-[ -n "$window" ] || fail "no window titled $title"
-xwininfo -id "$window" | grep -q 'Width: 847' || fail "window not 847 pixels wide"
-xwininfo -id "$window" | grep -q 'Height: 630' || fail "window not 630 pixels high"
-icons=$(xprop -id "$window" _NET_WM_ICON | { grep -o 'Icon ([0-9]* x [0-9]*)' || true; } | tr '\n' ' ')
-# Qt hands the X server the sizes up to 128; the 256 image serves the desktop theme only.
-for size in 16 24 32 48 64 128; do
-    case "$icons" in *"Icon ($size x $size)"*) ;; *) fail "window icon lacks $size x $size (has: ${icons:-none})" ;; esac
-done
-echo "window $window: 847 x 630, icons $icons"
+# As installed, the metainfo's launchable must name the installed desktop entry.
+appstreamcli validate-tree --no-net "$unpacked"
+
+if [ "${CI:-}" = true ]; then
+    step "the package installs"
+    if dpkg-query -W -f='${Status}' pythagoras 2>/dev/null | grep -q "ok installed"; then
+        fail "a pythagoras package is installed already; CI installs the built one on a machine without it"
+    fi
+    installed_here=yes
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+    root=/
+else
+    step "the package's dependencies resolve (a simulation: this machine's packages stay as they are)"
+    apt-get install --simulate -qq --no-install-recommends "$deb" >"$work/simulation.log" 2>&1 ||
+        fail "apt-get cannot install the package here: $(cat "$work/simulation.log")"
+    root=$unpacked
+fi
+
+step "the program, as the package puts it, on X11 and on Wayland"
+python3 "$top/tests/desktop/ondesktop.py" "$root"
 echo "ci-check: all passed"

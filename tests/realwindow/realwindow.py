@@ -49,18 +49,21 @@ def _die_with_parent():
 
 
 class Session:
-    """The X server, the window manager and the program, stopped in reverse order."""
+    """The X server, the window manager and the program, stopped in reverse order; the
+    program at the scale factor given, or at none."""
 
-    def __init__(self, program, workdir):
+    def __init__(self, program, workdir, screen=SCREEN, scale_factor=None):
         self.children = []
         self.home = tempfile.TemporaryDirectory(prefix='realwindow-home-')
         self.program_log = open(os.path.join(workdir, 'pythagoras.log'), 'w+')
         try:
-            self.env = dict(os.environ, DISPLAY=self._start_xvfb(), HOME=self.home.name,
+            self.env = dict(os.environ, DISPLAY=self._start_xvfb(screen), HOME=self.home.name,
                             XDG_RUNTIME_DIR=self.home.name, XDG_CONFIG_HOME=self.home.name,
                             XDG_CACHE_HOME=self.home.name, QT_QPA_PLATFORM='xcb', LANG='C.UTF-8')
             self.env.pop('QT_SCALE_FACTOR', None)
             self.env.pop('QT_SCREEN_SCALE_FACTORS', None)
+            if scale_factor is not None:
+                self.env['QT_SCALE_FACTOR'] = str(scale_factor)
             self._start_window_manager()
             self.app = self._spawn([program], env=self.env, stdout=self.program_log, stderr=subprocess.STDOUT)
         except BaseException:
@@ -72,10 +75,10 @@ class Session:
         self.children.append(process)
         return process
 
-    def _start_xvfb(self):
+    def _start_xvfb(self, screen):
         read_end, write_end = os.pipe()
         self._spawn(['Xvfb', '-displayfd', str(write_end), '-screen', '0',
-                     '%dx%dx24' % SCREEN, '-nolisten', 'tcp', '-noreset'],
+                     '%dx%dx24' % screen, '-nolisten', 'tcp', '-noreset'],
                     pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b''
@@ -151,10 +154,14 @@ class Window:
                                check=False).split()
         return ids[0] if len(ids) == 1 else None
 
-    def client_size(self):
+    def geometry(self):
+        """The client area on the screen: left, top, width, height."""
         info = self.session.run(['xwininfo', '-id', self.id])
         fields = dict(line.strip().split(':', 1) for line in info.splitlines() if ':' in line)
-        return int(fields['Width']), int(fields['Height'])
+        return tuple(int(fields[name]) for name in ('Absolute upper-left X', 'Absolute upper-left Y', 'Width', 'Height'))
+
+    def client_size(self):
+        return self.geometry()[2:]
 
     def wait_active(self):
         poll_until(lambda: self.session.run(['xdotool', 'getactivewindow'], check=False).strip() == self.id,
