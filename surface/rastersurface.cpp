@@ -73,6 +73,11 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
 {
     endPainting();
+    // Qt paints by itself too, a box's press repainting the window at once, an expose: the
+    // drawing it is about to show is marked as shown first, so that what changed since the
+    // last marking, here or elsewhere in the window, is repainted when it next changes.
+    if (m_changesQueued)
+        markChanges();
     if (m_persistent.isNull()) {
         for (const QRect &rect : region)
             painter.fillRect(rect, toQColor(m_backColour));

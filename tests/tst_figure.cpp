@@ -1,10 +1,13 @@
 #include "app/form1.h"
+#include "interaction/vertexdrag.h"
 #include "ui/redrawcycle.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +67,7 @@ private slots:
     void areaTextsFollowTheCheckBoxes();
     void clickOnAndOffRestoresThePicture();
     void resizeKeepsADraggedVertex();
+    void screenStaysTrueWhenQtPaintsByItself();
 };
 
 void FigureTest::squaresStandOutside_data()
@@ -180,6 +184,37 @@ void FigureTest::resizeKeepsADraggedVertex()
     QCOMPARE(shown.form.scene().WorldTop, 7.5);
     // Side 1-2 now runs from (2, 5) to (-4, -2); its midpoint is green at the new scale.
     QCOMPARE(shown.at(-1, 1.5), green);
+}
+
+void FigureTest::screenStaysTrueWhenQtPaintsByItself()
+{
+    ShownForm shown;
+    Form1 &form = shown.form;
+    // Lets the window repaint what its drawing changed, within a bounded wait.
+    const auto settle = [&] {
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(1000);
+        while (form.surface().repaintPending() && limit.isActive())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+    };
+    const auto onScreen = [&] {
+        return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    interaction::MouseDown(form.scene(), form.surface(), -4, 3);
+    interaction::MouseMove(form.scene(), form.surface(), -2, 3);
+    QApplication::processEvents();
+    // A drag step that waits for its marking when a press on a box makes Qt repaint at once:
+    // the repaint shows it, and the next step must not leave it there.
+    interaction::MouseMove(form.scene(), form.surface(), 1, 1);
+    QTest::mousePress(form.controls().Check2, Qt::LeftButton);
+    interaction::MouseMove(form.scene(), form.surface(), 4, -1);
+    settle();
+    const QImage whole = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen(), whole);
+    QTest::mouseRelease(form.controls().Check2, Qt::LeftButton);
 }
 
 QTEST_MAIN(FigureTest)
