@@ -5,7 +5,30 @@
 #include <QScreen>
 #include <QWindow>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace {
+
+#ifdef Q_OS_UNIX
+// A launcher may start the program with a standard stream closed. The next file opened would
+// take its number, the X connection among them, and Qt's warnings on standard error would go
+// into the X protocol and stall it for ever: a closed stream is opened on /dev/null first.
+void openClosedStandardStreams()
+{
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is the stream's own, the streams below it being open by now.
+        // Where there is no /dev/null (a bare chroot) the stream stays closed, as it came.
+        open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
+#endif
 
 // At a large scale factor on a small screen the designed size can exceed the screen: the
 // window then opens at the size that fits its screen's free area, frame and all, and the
@@ -56,6 +79,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    openClosedStandardStreams();
+#endif
     QApplication application(argc, argv);
     // The application name is the X11 window class, which the desktop entry's
     // StartupWMClass names; the desktop file name is the Wayland app id. Docks and task
