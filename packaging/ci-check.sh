@@ -63,7 +63,7 @@ metainfo_has '/raw/main/packaging/screenshot.png</image>'
 [ -f "$here/screenshot.png" ] || fail "no packaging/screenshot.png for the metainfo's screenshot"
 
 step "one licence: LICENSE, the copyright file, the metainfo"
-copyright=$here/debian/copyright
+copyright=$build/packaging/copyright
 grep -qx 'Copyright (c) 2026 The pythagoras developers' "$top/LICENSE" || fail "LICENSE names no copyright holder"
 metainfo_has '<project_license>MIT</project_license>'
 # The files of the program are MIT, under the holder that LICENSE names, in LICENSE's words.
@@ -72,12 +72,17 @@ sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -qx 'Copyright: 2026 The pythag
 sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -qx 'License: MIT' || fail "the copyright file's Files: * are not MIT"
 diff <(sed -n '/^License: MIT$/,/^$/{/^License: MIT$/d;/^$/d;s/^ //;s/^\.$//;p}' "$copyright") \
      <(sed -n '/^Permission/,$p' "$top/LICENSE") || fail "the copyright file's MIT text is not LICENSE's"
+# The face in the program's resources goes with its licence in full.
+diff <(sed -n '/^License: IPA$/,/^$/{/^License: IPA$/d;/^$/d;s/^ //;s/^\.$//;p}' "$copyright") \
+     <(sed -e '/^[[:space:]]*$/s/.*//' "$top/web/font/LICENSE") ||
+    fail "the copyright file's IPA Font License is not web/font/LICENSE"
 
 step "Debian package"
 rm -f "$build"/pythagoras_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/pythagoras_*.deb)
-dpkg-deb -f "$deb" Depends | grep -qF 'fonts-ipafont-gothic | fonts-noto-cjk' || fail "no Japanese font in Depends"
+# The window's face is in the program: no font package is needed.
+if dpkg-deb -f "$deb" Depends | grep -q 'fonts-'; then fail "a font package in Depends: $(dpkg-deb -f "$deb" Depends)"; fi
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "shared-library dependencies missing"
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
 [ "$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] ||

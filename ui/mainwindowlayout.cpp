@@ -1,6 +1,7 @@
 #include "ui/mainwindowlayout.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QWidget>
 
@@ -10,14 +11,20 @@ namespace {
 
 const QString title = QStringLiteral("三角形の辺の上にできる正方形の面積の比較");
 
-// The designed Japanese Gothic face first, then what stands in for it elsewhere. IPA P
-// Gothic comes before Noto, whose tall lines would overflow the 25-pixel controls.
+const QString programFace = QStringLiteral("Pythagoras Gothic");
+
+// The program's own face, a subset of IPA P Gothic, which stands in for the designed Japanese
+// Gothic: it holds every character the window shows, so the system's fonts are not searched.
+void loadProgramFace()
+{
+    static const bool loaded = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/pythagorasgothic.woff2")) != -1;
+    if (!loaded)
+        qWarning("pythagoras: the window's face could not be loaded; the system's fonts stand in for it");
+}
+
 QFont gothic(int pixelSize, QFont::Weight weight)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("Hiragino Kaku Gothic ProN"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
+    QFont font(programFace);
     font.setStyleHint(QFont::SansSerif);
     // Pixel sizes, as designed at 96 dots per inch: the controls' boxes are fixed in pixels.
     font.setPixelSize(pixelSize);
@@ -66,6 +73,7 @@ QCheckBox *checkBox(QWidget &form, const QString &caption, int top, const QColor
 
 MainWindowControls buildMainWindow(QWidget &form)
 {
+    loadProgramFace();
     form.setWindowTitle(title);
     // The window's own font, which the instruction label and the area texts use: the
     // Gothic face at 11 pixels, so that the instruction wraps into two lines within its box.

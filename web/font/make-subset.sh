@@ -1,7 +1,8 @@
 #!/bin/bash
-# Makes web/font/pythagorasgothic.woff2, the subset of IPA P Gothic that the page embeds:
-# only the characters the page shows, renamed as the IPA Font License asks of a derived
-# program. The output is committed, so that building the page needs no font tools.
+# Makes web/font/pythagorasgothic.woff2, the subset of IPA P Gothic that the page and the
+# desktop program embed: only the characters they show, renamed as the IPA Font License
+# asks of a derived program. The output is committed, so that building the page and the
+# program needs no font tools.
 #
 # Usage: bash web/font/make-subset.sh
 set -euo pipefail
