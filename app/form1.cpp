@@ -33,9 +33,11 @@ bool Form1::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void Form1::resizeEvent(QResizeEvent *event)
+void Form1::resizeEvent(QResizeEvent *)
 {
-    m_surface.resize(event->size(), devicePixelRatioF());
+    // The window's own size, not the event's: under a storm of resizes Qt delivers events
+    // whose size the window no longer has, and the last of them may be one of those.
+    m_surface.resize(size(), devicePixelRatioF());
     dispatch("Resize", [&] { ui::Resize(m_scene, m_surface); });
 }
 

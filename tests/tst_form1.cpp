@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QResizeEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -101,6 +102,7 @@ private slots:
     void loadRunsBeforeTheWindowShows();
     void pressOnControlStaysThere_data();
     void pressOnControlStaysThere();
+    void resizeFollowsTheWindowNotAStaleEvent();
     void degenerateClientArea_data();
     void degenerateClientArea();
 };
@@ -313,6 +315,21 @@ void Form1Test::pressOnControlStaysThere()
     QCOMPARE(form.scene().DragMode, picked ? std::int16_t(2) : std::int16_t(1));
     QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(form.scene().DragMode, std::int16_t(1));
+}
+
+void Form1Test::resizeFollowsTheWindowNotAStaleEvent()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(731, 826);
+    // A resize event that comes late, with a size the window had on the way.
+    QResizeEvent stale(QSize(1219, 1193), QSize(731, 826));
+    QApplication::sendEvent(&form, &stale);
+
+    const QImage &layer = form.surface().persistentLayer();
+    QCOMPARE(layer.deviceIndependentSize().toSize(), QSize(731, 826));
+    QCOMPARE(form.scene().WorldTop, 0.5 * double(30.0f * 826.0f / 731.0f));
 }
 
 void Form1Test::degenerateClientArea_data()
