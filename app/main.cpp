@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     // StartupWMClass names; the desktop file name is the Wayland app id. Docks and task
     // switchers match the window to its entry and icon by them.
     QApplication::setApplicationName(QStringLiteral("pythagoras"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationVersion(QStringLiteral(PYTHAGORAS_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(PYTHAGORAS_DESKTOP_ID));
     QApplication::setWindowIcon(programIcon());
 

@@ -1,6 +1,7 @@
 #include "figureprimitives.h"
 
 #include "surface/palette.h"
+#include "surface/qtcolour.h"
 
 #include <utility>
 
@@ -11,9 +12,8 @@ PrimitiveRecorder::PrimitiveRecorder(std::function<QPointF(double, double)> worl
 
 void PrimitiveRecorder::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
 {
-    const Colour c = colour.value_or(0);
     m_primitives.lines.push_back({QLineF(m_worldToLogical(x1, y1), m_worldToLogical(x2, y2)),
-                                  QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF))});
+                                  toQColor(colour.value_or(0))});
 }
 
 void PrimitiveRecorder::Print(const std::string &text)

@@ -3,8 +3,6 @@
 #include "geometry/drawsidesquare.h"
 #include "geometry/numberfromtext.h"
 #include "scene/scenestate.h"
-#include "surface/drawingsurface.h"
-#include "surface/palette.h"
 #include "surface/runtimeerror.h"
 
 #include <cmath>
@@ -21,6 +19,13 @@ double checkState(DrawingSurface &surface, CheckBox box)
     return numberFromText(std::to_string(surface.Value(box)));
 }
 
+}
+
+void drawSide(DrawingSurface &surface, const Triangle &triangle, const Side &side)
+{
+    const Point a = triangle[side.from];
+    const Point b = triangle[side.to];
+    surface.Line(float(a.x), float(a.y), float(b.x), float(b.y), surface.PaletteColour(side.colour));
 }
 
 double orientationFactor(double Pi, double x1, double y1, double x2, double y2, double x3, double y3)
@@ -40,11 +45,16 @@ void DrawSquares(DrawingSurface &surface, const SceneState &scene, double x1, do
                  double y2, double x3, double y3)
 {
     const double t = orientationFactor(scene.Pi, x1, y1, x2, y2, x3, y3);
+    const Triangle triangle = {{{x1, y1}, {x2, y2}, {x3, y3}}};
 
-    // Blue first, then green, then red: later colours cover earlier ones where squares meet.
-    DrawSideSquare(surface, x2, y2, x3, y3, t, PaletteIndex::Blue, checkState(surface, CheckBox::Check3));
-    DrawSideSquare(surface, x1, y1, x2, y2, t, PaletteIndex::Green, checkState(surface, CheckBox::Check2));
-    DrawSideSquare(surface, x3, y3, x1, y1, t, PaletteIndex::Red, checkState(surface, CheckBox::Check1));
+    // Blue 2-3 first, then green 1-2, then red 3-1: later colours cover earlier ones where
+    // squares meet.
+    for (const std::size_t index : {1, 0, 2}) {
+        const Side &side = triangleSides[index];
+        const Point a = triangle[side.from];
+        const Point b = triangle[side.to];
+        DrawSideSquare(surface, a.x, a.y, b.x, b.y, t, side.colour, checkState(surface, side.box));
+    }
 }
 
 }

@@ -2,11 +2,10 @@
 
 #include "geometry/drawsquares.h"
 #include "scene/scenestate.h"
-#include "surface/drawingsurface.h"
-#include "surface/palette.h"
 #include "surface/runtimeerror.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace interaction {
 
@@ -15,14 +14,22 @@ namespace {
 constexpr double pickRadius = 1;
 constexpr double moveThreshold = 1;
 
+// Vertex k's place in a triangle; whatever is not vertex 1 or 2 is taken as vertex 3.
+std::size_t vertexIndex(std::int16_t k)
+{
+    return k == 1 ? 0 : k == 2 ? 1 : 2;
+}
+
 double &vertexX(SceneState &scene, std::int16_t k)
 {
-    return k == 1 ? scene.X1 : k == 2 ? scene.X2 : scene.X3;
+    static constexpr double SceneState::*x[] = {&SceneState::X1, &SceneState::X2, &SceneState::X3};
+    return scene.*x[vertexIndex(k)];
 }
 
 double &vertexY(SceneState &scene, std::int16_t k)
 {
-    return k == 1 ? scene.Y1 : k == 2 ? scene.Y2 : scene.Y3;
+    static constexpr double SceneState::*y[] = {&SceneState::Y1, &SceneState::Y2, &SceneState::Y3};
+    return scene.*y[vertexIndex(k)];
 }
 
 double distanceToVertex(SceneState &scene, std::int16_t k, float x, float y)
@@ -43,26 +50,15 @@ void dragStep(SceneState &scene, DrawingSurface &surface, std::int16_t k, float 
     const volatile double sy = Snap(y);
     testFloatingPointStatus({sx, sy});
 
-    double x1 = scene.X1, y1 = scene.Y1, x2 = scene.X2, y2 = scene.Y2, x3 = scene.X3, y3 = scene.Y3;
-    // The two sides meeting at the moving vertex, each in the triangle's cyclic direction.
-    switch (k) {
-    case 1:
-        x1 = sx, y1 = sy;
-        surface.Line(float(x1), float(y1), float(x2), float(y2), surface.PaletteColour(PaletteIndex::Green));
-        surface.Line(float(x3), float(y3), float(x1), float(y1), surface.PaletteColour(PaletteIndex::Red));
-        break;
-    case 2:
-        x2 = sx, y2 = sy;
-        surface.Line(float(x1), float(y1), float(x2), float(y2), surface.PaletteColour(PaletteIndex::Green));
-        surface.Line(float(x2), float(y2), float(x3), float(y3), surface.PaletteColour(PaletteIndex::Blue));
-        break;
-    default:
-        x3 = sx, y3 = sy;
-        surface.Line(float(x2), float(y2), float(x3), float(y3), surface.PaletteColour(PaletteIndex::Blue));
-        surface.Line(float(x3), float(y3), float(x1), float(y1), surface.PaletteColour(PaletteIndex::Red));
-        break;
-    }
-    geometry::DrawSquares(surface, scene, x1, y1, x2, y2, x3, y3);
+    geometry::Triangle triangle = {{{scene.X1, scene.Y1}, {scene.X2, scene.Y2}, {scene.X3, scene.Y3}}};
+    const std::size_t moving = vertexIndex(k);
+    triangle[moving] = {sx, sy};
+    // The two sides meeting at the moving vertex.
+    for (const geometry::Side &side : geometry::triangleSides)
+        if (side.from == moving || side.to == moving)
+            geometry::drawSide(surface, triangle, side);
+    geometry::DrawSquares(surface, scene, triangle[0].x, triangle[0].y, triangle[1].x, triangle[1].y,
+                          triangle[2].x, triangle[2].y);
 
     vertexX(scene, k) = sx;
     vertexY(scene, k) = sy;

@@ -18,6 +18,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 build=$(cd "${1:?usage: ci-check.sh BUILD_DIR}" && pwd)
 app_id=invalid.example.pythagoras
+# Where the build writes the version record, the metainfo, the changelog and the copyright
+# file from their templates.
+written=$build/packaging
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -42,7 +45,7 @@ file "$here/pythagoras.ico" | grep -q '3 icons, 32x32, 2 colors, 32x32, 16 color
 
 step "Windows resources compile"
 # windres needs only a C preprocessor; the host's does, as the script includes no headers.
-x86_64-w64-mingw32-windres --preprocessor=cpp -O res "$here/pythagoras.rc" -o "$work/pythagoras.res"
+x86_64-w64-mingw32-windres --preprocessor=cpp -O res "$written/pythagoras.rc" -o "$work/pythagoras.res"
 x86_64-w64-mingw32-windres --preprocessor=cpp -O rc -i "$work/pythagoras.res" -o "$work/pythagoras.decompiled.rc"
 for expected in 'LANGUAGE 17, 1' 'Has 3 elements' 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' \
                 'BLOCK "041104B0"' 'VALUE "FileVersion", "1.00"' 'VALUE "ProductVersion", "1.00"' \
@@ -54,8 +57,8 @@ done
 
 step "desktop entry and metainfo validate"
 desktop-file-validate "$here/pythagoras.desktop"
-appstreamcli validate --no-net "$here/pythagoras.metainfo.xml"
-metainfo_has() { grep -qF "$1" "$here/pythagoras.metainfo.xml" || fail "the metainfo lacks $1"; }
+appstreamcli validate --no-net "$written/pythagoras.metainfo.xml"
+metainfo_has() { grep -qF "$1" "$written/pythagoras.metainfo.xml" || fail "the metainfo lacks $1"; }
 metainfo_has '<developer_name>The pythagoras developers</developer_name>'
 metainfo_has '<url type="homepage">https://pythagoras.example.invalid/</url>'
 # The screenshot's address is where the repository serves packaging/screenshot.png.
@@ -63,7 +66,7 @@ metainfo_has '/raw/main/packaging/screenshot.png</image>'
 [ -f "$here/screenshot.png" ] || fail "no packaging/screenshot.png for the metainfo's screenshot"
 
 step "one licence: LICENSE, the copyright file, the metainfo"
-copyright=$build/packaging/copyright
+copyright=$written/copyright
 grep -qx 'Copyright (c) 2026 The pythagoras developers' "$top/LICENSE" || fail "LICENSE names no copyright holder"
 metainfo_has '<project_license>MIT</project_license>'
 # The files of the program are MIT, under the holder that LICENSE names, in LICENSE's words.
@@ -85,17 +88,23 @@ deb=$(ls "$build"/pythagoras_*.deb)
 if dpkg-deb -f "$deb" Depends | grep -q 'fonts-'; then fail "a font package in Depends: $(dpkg-deb -f "$deb" Depends)"; fi
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "shared-library dependencies missing"
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
-[ "$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] ||
+[ "$(dpkg-parsechangelog -l "$written/debian/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the changelog's last version is not the package's"
 # Errors and warnings fail; the infos and pedantic hints are shown.
 lintian --pedantic --display-info --fail-on error,warning "$deb"
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
+# The theme images at every size that make-icons.sh renders.
+theme_images=()
+for image in "$here"/icons/pythagoras-*.png; do
+    size=${image##*-}
+    size=${size%.png}
+    theme_images+=("share/icons/hicolor/${size}x${size}/apps/pythagoras.png")
+done
 for path in bin/pythagoras share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
             share/doc/pythagoras/copyright share/doc/pythagoras/changelog.gz share/man/man1/pythagoras.1.gz \
-            share/icons/hicolor/scalable/apps/pythagoras.svg \
-            share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/pythagoras.png; do
+            share/icons/hicolor/scalable/apps/pythagoras.svg "${theme_images[@]}"; do
     [ -f "$unpacked/usr/$path" ] || fail "not in the package: /usr/$path"
 done
 # As installed, the metainfo's launchable must name the installed desktop entry.

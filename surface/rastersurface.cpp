@@ -4,6 +4,7 @@
 #include "surface/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
+#include "surface/qtcolour.h"
 #include "surface/runtimeerror.h"
 
 #include <QCheckBox>
@@ -15,15 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
-
-namespace {
-
-QColor toQColor(Colour colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
-}
 
 RasterSurface::RasterSurface(QWidget &client) : m_client(client), m_font(client.font())
 {

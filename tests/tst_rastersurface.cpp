@@ -25,11 +25,6 @@ struct SurfaceFixture
 
 constexpr Colour Black = 0x000000;
 
-QRgb rgb(Colour colour)
-{
-    return qRgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
 // The layers composited as the window shows them.
 QImage composite(RasterSurface &surface, QSize size)
 {
@@ -187,7 +182,7 @@ void RasterSurfaceTest::penStyle()
     const QImage &layer = surface.persistentLayer();
     int black = 0;
     for (int x = 40; x < 160; ++x)
-        black += layer.pixel(x, 50) == rgb(Black);
+        black += layer.pixel(x, 50) == qRgb(0, 0, 0);
     if (dotted)
         QVERIFY2(black > 20 && black < 80, qPrintable(QString::number(black)));
     else

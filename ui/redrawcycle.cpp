@@ -32,12 +32,9 @@ void Activate(SceneState &scene, DrawingSurface &surface)
     surface.AutoRedraw(false);
     surface.FontSize(40);
     surface.DrawWidth(10);
-    surface.Line(float(scene.X1), float(scene.Y1), float(scene.X2), float(scene.Y2),
-                 surface.PaletteColour(PaletteIndex::Green));
-    surface.Line(float(scene.X2), float(scene.Y2), float(scene.X3), float(scene.Y3),
-                 surface.PaletteColour(PaletteIndex::Blue));
-    surface.Line(float(scene.X3), float(scene.Y3), float(scene.X1), float(scene.Y1),
-                 surface.PaletteColour(PaletteIndex::Red));
+    const geometry::Triangle triangle = {{{scene.X1, scene.Y1}, {scene.X2, scene.Y2}, {scene.X3, scene.Y3}}};
+    for (const geometry::Side &side : geometry::triangleSides)
+        geometry::drawSide(surface, triangle, side);
     geometry::DrawSquares(surface, scene, scene.X1, scene.Y1, scene.X2, scene.Y2, scene.X3, scene.Y3);
 }
 

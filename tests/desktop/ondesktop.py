@@ -30,9 +30,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from realwindow import BLUE, GREEN, RED, Failure, Figure, Session, Window, hue, poll_until  # noqa: E402
 
 TITLE = '三角形の辺の上にできる正方形の面積の比較'
-# At scale 1 Qt hands the X server the icon's sizes up to 128; the 256 image serves the
+# At scale 1 Qt hands the X server the icon's sizes up to 128; the larger images serve the
 # desktop theme only.
-WINDOW_ICON_SIZES = {16, 24, 32, 48, 64, 128}
+LARGEST_WINDOW_ICON = 128
 DESIGNED = (847, 630)
 START = [(-4, 3), (-4, -2), (3, -2)]
 # Midway along each side of the starting triangle, away from the controls and the corners.
@@ -65,6 +65,13 @@ class DesktopEntry:
         path, self.fields = parsed[0]
         self.id = os.path.basename(path)[:-len('.desktop')]
         self.wm_class = self.fields.get('StartupWMClass')
+        # The window carries the entry's icon at every size of the theme that Qt hands on.
+        icon = self.fields.get('Icon', '')
+        themed = glob.glob(os.path.join(root, 'usr/share/icons/hicolor/*x*/apps', icon + '.png'))
+        if not themed:
+            raise Failure('no image of the icon %r in the hicolor theme under %s' % (icon, root))
+        sizes = {int(path.split(os.sep)[-3].split('x')[0]) for path in themed}
+        self.window_icon_sizes = {size for size in sizes if size <= LARGEST_WINDOW_ICON}
 
 
 def _numbers(text):
@@ -88,8 +95,9 @@ def check_x11(program, entry, workdir, screen, scale, holds):
             raise Failure('the window title is %s' % title.strip())
         icons = {int(size) for size in re.findall(r'Icon \((\d+) x \1\)',
                                                   session.run(['xprop', '-id', window.id, '_NET_WM_ICON']))}
-        if scale == 1 and icons != WINDOW_ICON_SIZES:
-            raise Failure('the window icon has the sizes %s, not %s' % (sorted(icons), sorted(WINDOW_ICON_SIZES)))
+        if scale == 1 and icons != entry.window_icon_sizes:
+            raise Failure('the window icon has the sizes %s, not the theme\'s %s'
+                          % (sorted(icons), sorted(entry.window_icon_sizes)))
         wm_class = re.findall(r'"([^"]*)"', session.run(['xprop', '-id', window.id, 'WM_CLASS']))
         if len(wm_class) != 2 or wm_class[1] != entry.wm_class:
             raise Failure('WM_CLASS is %s; the entry %s has StartupWMClass=%s'
