@@ -7,6 +7,7 @@ namespace stream {
 namespace {
 
 constexpr std::size_t recordSize = 8;
+constexpr QSize largestClientArea(320, 240);
 
 // Kinds weighted as a user's hand would make them: mostly moves and presses.
 constexpr std::array<Kind, 16> kinds = {
@@ -30,11 +31,14 @@ Event decodeRecord(const std::array<std::uint8_t, recordSize> &record)
     event.modifiers = record[4] % (1 << modifierBits);
     event.box = record[5] % 3;
     if (event.kind == Kind::Resize) {
-        // The huge one of the listed sizes (the last) costs a hundred times a small one to
-        // draw on; a single byte value chooses it, so that few inputs linger there.
+        // Every input builds a window, and every drawing event is compared with a full redraw
+        // layer by layer: a large client area costs the kernel's zeroing of pages for each new
+        // image. Capped, the listed sizes keep their degenerate widths and heights and an input
+        // costs milliseconds; the core fuzzer takes the large ones.
         const QList<QSize> listed = listedSizes();
-        const QSize listedSize = record[2] == 0xFF ? listed.last() : listed[record[2] % (listed.size() - 1)];
-        event.size = (record[1] & 1) ? listedSize : QSize(2 * record[6], 2 * record[7]);
+        event.size = (record[1] & 1) ? listed[record[2] % listed.size()].boundedTo(largestClientArea)
+                                     : QSize(record[6] * largestClientArea.width() / 255,
+                                             record[7] * largestClientArea.height() / 255);
         return event;
     }
     event.target = Target(record[1] % 5);
