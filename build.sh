@@ -14,6 +14,7 @@ test_packages=(
     xvfb xauth xdotool x11-utils imagemagick openbox weston qt6-wayland
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file lintian python3 librsvg2-bin locales
     emscripten chromium firefox-esr
+    at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 )
 # Any node with npm serves the page's tests; Debian's only where there is none.
 command -v npm >/dev/null || test_packages+=(nodejs npm)

@@ -12,7 +12,7 @@
 #include <QResizeEvent>
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent), m_controls(buildMainWindow(*this)), m_surface(*this)
+    : QWidget(parent), m_accessibility(*this), m_controls(buildMainWindow(*this)), m_surface(*this)
 {
     // Everything is painted from the surface's layers; Qt need not clear beneath them.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,7 +23,15 @@ Form1::Form1(QWidget *parent)
         connect(box, &QCheckBox::stateChanged, this, &Form1::checkBoxClicked);
 
     m_surface.resize(size(), devicePixelRatioF());
-    dispatch("Load", [&] { scene::Load(m_scene, m_surface); });
+    handle("Load", [&] { scene::Load(m_scene, m_surface); });
+}
+
+template <typename Handler>
+void Form1::handle(const char *event, Handler &&handler)
+{
+    dispatch(event, handler);
+    // Also after an abandoned handler: whatever it changed before the error, the words follow.
+    dispatch(event, [&] { m_accessibility.figureChanged(); });
 }
 
 bool Form1::event(QEvent *event)
@@ -38,7 +46,7 @@ void Form1::resizeEvent(QResizeEvent *)
     // The window's own size, not the event's: under a storm of resizes Qt delivers events
     // whose size the window no longer has, and the last of them may be one of those.
     m_surface.resize(size(), devicePixelRatioF());
-    dispatch("Resize", [&] { ui::Resize(m_scene, m_surface); });
+    handle("Resize", [&] { ui::Resize(m_scene, m_surface); });
 }
 
 void Form1::paintEvent(QPaintEvent *event)
@@ -50,13 +58,13 @@ void Form1::paintEvent(QPaintEvent *event)
 void Form1::mousePressEvent(QMouseEvent *event)
 {
     const QPointF world = m_surface.toWorld(event->position());
-    dispatch("MouseDown", [&] { interaction::MouseDown(m_scene, m_surface, float(world.x()), float(world.y())); });
+    handle("MouseDown", [&] { interaction::MouseDown(m_scene, m_surface, float(world.x()), float(world.y())); });
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF world = m_surface.toWorld(event->position());
-    dispatch("MouseMove", [&] { interaction::MouseMove(m_scene, m_surface, float(world.x()), float(world.y())); });
+    handle("MouseMove", [&] { interaction::MouseMove(m_scene, m_surface, float(world.x()), float(world.y())); });
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent *)
@@ -66,5 +74,5 @@ void Form1::mouseReleaseEvent(QMouseEvent *)
 
 void Form1::checkBoxClicked()
 {
-    dispatch("Click", [&] { ui::Click(m_scene, m_surface); });
+    handle("Click", [&] { ui::Click(m_scene, m_surface); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/figureaccessibility.h"
 #include "scene/scenestate.h"
 #include "surface/rastersurface.h"
 #include "ui/mainwindowlayout.h"
@@ -17,6 +18,7 @@ public:
     explicit Form1(QWidget *parent = nullptr);
 
     const MainWindowControls &controls() const { return m_controls; }
+    FigureAccessibility &accessibility() { return m_accessibility; }
     SceneState &scene() { return m_scene; }
     RasterSurface &surface() { return m_surface; }
 
@@ -30,7 +32,13 @@ protected:
 
 private:
     void checkBoxClicked();
+    /// Runs a handler, then tells assistive technology what it changed of the figure.
+    template <typename Handler>
+    void handle(const char *event, Handler &&handler);
 
+    // First: it installs the window's accessibility factory before the controls are built,
+    // whose first accessibility event would otherwise make Qt keep its default for the window.
+    FigureAccessibility m_accessibility;
     MainWindowControls m_controls;
     SceneState m_scene;
     RasterSurface m_surface;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ui/figuredescription.h"
+
+#include <QAccessible>
+#include <QPointF>
+#include <QRect>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class Form1;
+
+/// Where the figure's parts stand as it is drawn now: the vertices 1, 2, 3 and the squares
+/// in the figure's drawing order, blue on side 2-3, green on 1-2, red on 3-1, as in
+/// ui::FigureDescription. Rectangles are on the screen, points in world units.
+struct FigureLayout
+{
+    QRect client;
+    std::array<QPointF, 3> vertices;
+    std::array<QRect, 3> vertexRects;
+    std::array<bool, 3> vertexOutside;
+    /// Each square's corners in the order A, B, D, E: a convex outline to hit-test.
+    std::array<std::array<QPointF, 4>, 3> squareCorners;
+    std::array<double, 3> areas;
+    std::array<QRect, 3> squareRects;
+};
+
+/// The figure as assistive technology reads it: the window as a frame with its title, the
+/// client area as a graphic that states the figure in words, a child for each vertex and
+/// each square, and the check boxes' descriptions; while a client listens, after every
+/// handler, the events for exactly what changed, and none when nothing did.
+class FigureAccessibility : public QAccessible::ActivationObserver
+{
+public:
+    /// Installs, once for the program, the factory that exposes every Form1 as a frame.
+    /// Reads nothing of the window yet: it is built before the window's controls.
+    explicit FigureAccessibility(Form1 &form);
+    ~FigureAccessibility() override;
+    FigureAccessibility(const FigureAccessibility &) = delete;
+    FigureAccessibility &operator=(const FigureAccessibility &) = delete;
+
+    /// Run after every handler that may have changed the figure: updates what assistive
+    /// technology is told while any listens, and nothing else. Throws RuntimeError as the
+    /// figure's geometry does.
+    void figureChanged();
+    /// Sets the check boxes' descriptions and posts name, description, value and location
+    /// changes for the parts that changed since the last update. The words themselves are
+    /// built only when a client reads them. Throws RuntimeError as the figure's geometry does.
+    void update();
+    /// A client that starts listening finds the check boxes' descriptions current.
+    void accessibilityActiveChanged(bool active) override;
+
+    /// The graphic's id in Qt's accessibility cache, for the frame to list it as its last child.
+    QAccessible::Id graphicId() const { return m_graphicId; }
+
+    /// The words for the figure as it stands, built again only when it has changed since
+    /// they were last asked for. Never throws: a failure is reported and keeps the last words.
+    const ui::FigureDescription &description();
+    /// The parts' places as they stand. Never throws: a failure is reported and keeps the
+    /// last places.
+    FigureLayout layout();
+    /// A point of the screen in world units.
+    QPointF screenToWorld(const QPoint &screen) const;
+    QWindow *window() const;
+
+private:
+    /// What the last events told, to tell next only what differs from it.
+    struct Announced
+    {
+        FigureLayout layout;
+        std::array<std::string, 3> areaTexts;
+        std::array<bool, 3> shown;
+    };
+
+    /// An area as printed, kept with the value it was formatted from.
+    struct AreaText
+    {
+        double area;
+        std::string text;
+    };
+
+    struct Inputs
+    {
+        std::array<double, 11> scene;
+        std::array<std::int16_t, 3> checks;
+        bool operator==(const Inputs &other) const { return scene == other.scene && checks == other.checks; }
+    };
+
+    Inputs inputs() const;
+    /// Throws RuntimeError as the figure's geometry does.
+    FigureLayout computeLayout() const;
+    std::array<std::int16_t, 3> squareCheckStates() const;
+    /// Formatting is most of what the words cost: an area that did not change keeps its text.
+    const std::string &areaText(std::size_t square, double area);
+    void describeCheckBoxes(const FigureLayout &layout, const std::array<bool, 3> &shown);
+    void announce(Announced next);
+    void post(int child, QAccessible::Event type) const;
+
+    Form1 &m_form;
+    bool m_observing = false;
+    QAccessible::Id m_graphicId = 0;
+    /// The vertices, then the squares, as the graphic's children.
+    std::array<QAccessible::Id, 6> m_partIds{};
+    std::optional<Announced> m_announced;
+    std::array<std::optional<AreaText>, 3> m_areaTexts;
+    std::array<std::optional<std::string>, 3> m_checkBoxWords;
+    std::optional<Inputs> m_describedFor;
+    ui::FigureDescription m_description;
+    FigureLayout m_layout;
+};
