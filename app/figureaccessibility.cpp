@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QPolygonF>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -213,12 +214,27 @@ QAccessibleInterface *windowFactory(const QString &className, QObject *object)
 
 }
 
+namespace {
+
+// Ten announcements a second at most: more than a screen reader can speak, few enough that a
+// drag pays next to nothing for them.
+constexpr std::chrono::milliseconds announcementInterval(100);
+
+}
+
 FigureAccessibility::FigureAccessibility(Form1 &form) : m_form(form)
 {
     [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(windowFactory), true);
     for (int i = 0; i < PartCount; ++i)
         m_partIds[std::size_t(i)] = QAccessible::registerAccessibleInterface(new FigurePartAccessible(*this, i));
     m_graphicId = QAccessible::registerAccessibleInterface(new FigureGraphicAccessible(*this, form, m_partIds));
+    m_announcementWait.setSingleShot(true);
+    m_announcementWait.callOnTimeout(&form, [this] {
+        dispatch("Accessibility", [&] {
+            m_sinceUpdate.start();
+            update();
+        });
+    });
 }
 
 FigureAccessibility::~FigureAccessibility()
@@ -334,8 +350,19 @@ void FigureAccessibility::figureChanged()
     }
     // Without a listener Qt drops every event and nobody reads a description: a drag step
     // pays nothing, and the boxes are described when a listener comes.
-    if (QAccessible::isActive())
-        update();
+    if (!QAccessible::isActive())
+        return;
+    // A screen reader speaks far slower than a pointer moves, and a fast drag makes a step
+    // every few milliseconds: within the interval after an update, only its last state is told.
+    const qint64 since = m_sinceUpdate.isValid() ? m_sinceUpdate.elapsed() : announcementInterval.count();
+    if (since < announcementInterval.count()) {
+        if (!m_announcementWait.isActive())
+            m_announcementWait.start(announcementInterval - std::chrono::milliseconds(since));
+        return;
+    }
+    m_announcementWait.stop();
+    m_sinceUpdate.start();
+    update();
 }
 
 void FigureAccessibility::accessibilityActiveChanged(bool active)

@@ -3,8 +3,10 @@
 #include "ui/figuredescription.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QPointF>
 #include <QRect>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -42,9 +44,12 @@ public:
     FigureAccessibility &operator=(const FigureAccessibility &) = delete;
 
     /// Run after every handler that may have changed the figure: updates what assistive
-    /// technology is told while any listens, and nothing else. Throws RuntimeError as the
-    /// figure's geometry does.
+    /// technology is told while any listens, and nothing else, at most once within an
+    /// announcement interval: at once after a pause, and the last state at the interval's end.
+    /// Throws RuntimeError as the figure's geometry does.
     void figureChanged();
+    /// Whether a change waits for the end of the announcement interval to be told.
+    bool announcementPending() const { return m_announcementWait.isActive(); }
     /// Sets the check boxes' descriptions and posts name, description, value and location
     /// changes for the parts that changed since the last update. The words themselves are
     /// built only when a client reads them. Throws RuntimeError as the figure's geometry does.
@@ -100,6 +105,8 @@ private:
 
     Form1 &m_form;
     bool m_observing = false;
+    QElapsedTimer m_sinceUpdate;
+    QTimer m_announcementWait;
     QAccessible::Id m_graphicId = 0;
     /// The vertices, then the squares, as the graphic's children.
     std::array<QAccessible::Id, 6> m_partIds{};

@@ -1,6 +1,7 @@
 // What keeping the figure's words current costs a drag step: the step alone; the step with
 // what the window runs after it, here with no assistive client listening; and the step with
-// the update that a listening client gets, Qt's own delivery of the events aside. The three
+// the update that a listening client gets, Qt's own delivery of the events aside, as if every
+// step were told, and as the window paces it, at most once an announcement interval. The three
 // alternate within one run, so that the machine's drift weighs on all alike. Apart, what a
 // client's reading of the words costs, built once after a step.
 
@@ -76,6 +77,9 @@ void DescribedDragStep(benchmark::State &state)
     state.counters["window_ratio"] = medianMicroseconds(times[AsTheWindowRunsIt]) / bare;
     state.counters["listening_us"] = medianMicroseconds(times[Listening]);
     state.counters["listening_ratio"] = medianMicroseconds(times[Listening]) / bare;
+    // A listening client is told at most once an announcement interval (100 ms): under a drag
+    // whose pointer moves every 4 ms, one step in 25 pays for the update.
+    state.counters["listening_paced_ratio"] = 1 + (medianMicroseconds(times[Listening]) - bare) / bare * 4 / 100;
     state.counters["words_us"] = medianMicroseconds(reading);
 }
 

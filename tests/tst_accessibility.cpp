@@ -3,12 +3,17 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QMetaEnum>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
 #include <map>
 
 namespace {
+
+// The window tells a screen reader of the figure at most once in this many milliseconds.
+constexpr int announcementInterval = 100;
 
 // The window at its designed size, shown, read as an assistive client reads it.
 struct ShownForm
@@ -18,6 +23,19 @@ struct ShownForm
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             qFatal("the window was not exposed");
+        told();
+    }
+
+    // Lets the window tell what changed: within an announcement interval of the last update,
+    // a change is told at the interval's end.
+    void told()
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (form.accessibility().announcementPending() && limit.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (form.accessibility().announcementPending())
+            qFatal("the window did not tell what changed within a second");
     }
 
     QAccessibleInterface *window() { return QAccessible::queryAccessibleInterface(&form); }
@@ -295,6 +313,7 @@ void AccessibilityTest::checkBoxesNameTheirSquares()
     const MainWindowControls &c = shown.form.controls();
     QCheckBox *check = box == 1 ? c.Check1 : box == 2 ? c.Check2 : c.Check3;
     check->setCheckState(state);
+    shown.told();
     QCOMPARE(QAccessible::queryAccessibleInterface(check)->text(QAccessible::Description), description);
 }
 
@@ -328,11 +347,28 @@ void AccessibilityTest::eventsTellWhatChanged_data()
         << "頂点1 (-4, 3)。頂点2 (-4, -2)。頂点3 (3, -2)。青の正方形、辺2-3、面積49 (非表示)。"
            "緑の正方形、辺1-2、面積25 (非表示)。赤の正方形、辺3-1、面積74 (表示中)。"
         << QStringList{"Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged"};
-    QTest::addRow("click the red box on and off again")
-        << Action([](ShownForm &s) { s.click(s.form.controls().Check1), s.click(s.form.controls().Check1); })
+    // Changes further apart than an announcement interval are told one by one; within one
+    // interval, only the last state is told, and a box ticked and cleared again tells nothing.
+    QTest::addRow("click the red box on and, a while later, off again")
+        << Action([](ShownForm &s) {
+               s.click(s.form.controls().Check1);
+               s.told();
+               QTest::qWait(announcementInterval + 10);
+               s.click(s.form.controls().Check1);
+           })
         << startWords
         << QStringList{"Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged",
                        "Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged"};
+    QTest::addRow("click the red box on, then off and on again at once")
+        << Action([](ShownForm &s) {
+               s.click(s.form.controls().Check1);
+               s.told();
+               s.click(s.form.controls().Check1);
+               s.click(s.form.controls().Check1);
+           })
+        << "頂点1 (-4, 3)。頂点2 (-4, -2)。頂点3 (3, -2)。青の正方形、辺2-3、面積49 (非表示)。"
+           "緑の正方形、辺1-2、面積25 (非表示)。赤の正方形、辺3-1、面積74 (表示中)。"
+        << QStringList{"Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged"};
     // The grid keeps 30 units across: a taller window moves every part, and says nothing new.
     QTest::addRow("resize taller") << Action([](ShownForm &s) { s.form.resize(847, 800); }) << startWords
                                    << everyPlace;
@@ -355,6 +391,7 @@ void AccessibilityTest::eventsTellWhatChanged()
     ShownForm shown;
     EventRecorder recorder(shown);
     action(shown);
+    shown.told();
     QCOMPARE(shown.graphic()->text(QAccessible::Description), words);
     QCOMPARE(recorder.events(), events);
 }
@@ -390,6 +427,7 @@ void AccessibilityTest::everyStepTellsExactlyWhatChanged()
         const std::map<QString, Reading> before = readAll(shown);
         EventRecorder recorder(shown);
         step(shown);
+        shown.told();
         QStringList told = recorder.events();
         told.sort();
         QVERIFY2(told == differences(before, readAll(shown)),
