@@ -3,8 +3,9 @@
 
     bench/budgets.py BUILD_DIR [REPETITIONS]
 
-Budgets: a drag step costs at most 1.3 times the bare-painter floor at both sizes, and a
-drag step with the repaint of what it changed stays below 1 ms at the 4K size.
+Budgets: a drag step with the repaint of what it changed, timed together as the user waits
+for them, costs at most 1.3 times the floor, a bare painter drawing the same figure in the
+same run, at both sizes; and it stays below 1 ms at the 4K size.
 Exits 1 when a budget is missed.
 """
 import json
@@ -39,7 +40,7 @@ def main():
     for size, suffix in SIZES.items():
         print(f"  {size}: " + ", ".join(
             f"{case} {times[f'{case}/{suffix}']:.0f} us"
-            for case in ("DragStep", "Compose", "CheckClick", "FullRedraw", "Floor")))
+            for case in ("DragStep", "Compose", "DragStepRepaint", "CheckClick", "FullRedraw", "Floor")))
 
     missed = False
 
@@ -51,10 +52,9 @@ def main():
 
     print("budgets")
     for size, suffix in SIZES.items():
-        check(f"DragStep / Floor at {size}", times[f"DragStep/{suffix}"] / times[f"Floor/{suffix}"], 1.3)
-    big = SIZES["1920x1080 @2"]
-    check("DragStep + Compose at 1920x1080 @2",
-          (times[f"DragStep/{big}"] + times[f"Compose/{big}"]) / 1000, 1.0, " ms")
+        check(f"DragStepRepaint / Floor at {size}",
+              times[f"DragStepRepaint/{suffix}"] / times[f"Floor/{suffix}"], 1.3)
+    check("DragStepRepaint at 1920x1080 @2", times[f"DragStepRepaint/{SIZES['1920x1080 @2']}"] / 1000, 1.0, " ms")
     sys.exit(1 if missed else 0)
 
 

@@ -70,20 +70,45 @@ void FullRedraw(benchmark::State &state)
     timeHandler(state, ui::Activate);
 }
 
-void Compose(benchmark::State &state)
+// Steps alternate between two positions; each direction changes its own region, which
+// the window is asked to repaint after it.
+std::array<QRegion, 2> repaintsOfBothDirections(BenchFigure &figure)
 {
-    BenchFigure figure = figureFor(state);
-    // Steps alternate between two positions; each direction changes its own region.
     std::array<QRegion, 2> changed;
     for (QRegion &region : changed) {
         figure.dragStep();
         figure.settle();
         region = figure.repaintedRegion();
     }
+    return changed;
+}
+
+void Compose(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    const std::array<QRegion, 2> changed = repaintsOfBothDirections(figure);
     std::size_t step = 0;
     for (auto _ : state) {
         figure.dragStep();
         timeOnce(state, [&] { figure.compose(changed[step]); });
+        step ^= 1;
+        figure.settle();
+    }
+}
+
+// What the user waits for between a move and its picture: the drag step, then the repaint
+// of what it changed. The wait for the frame's end is left out: it is time the program
+// gives away, not time it spends.
+void DragStepRepaint(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    const std::array<QRegion, 2> changed = repaintsOfBothDirections(figure);
+    std::size_t step = 0;
+    for (auto _ : state) {
+        timeOnce(state, [&] {
+            figure.dragStep();
+            figure.compose(changed[step]);
+        });
         step ^= 1;
         figure.settle();
     }
@@ -159,6 +184,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 
 BENCHMARK(DragStep)->Apply(sizes);
 BENCHMARK(Compose)->Apply(sizes);
+BENCHMARK(DragStepRepaint)->Apply(sizes);
 BENCHMARK(CheckClick)->Apply(sizes);
 BENCHMARK(FullRedraw)->Apply(sizes);
 BENCHMARK(Floor)->Apply(sizes);

@@ -84,7 +84,11 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
 
 QPointF RasterSurface::toWorld(const QPointF &logical) const
 {
-    return QPointF(float(m_scale.toUserX(logical.x())), float(m_scale.toUserY(logical.y())));
+    // Through volatile: GCC 12 at -O2 vectorises the two coordinates together and drops
+    // their conversions to float, in a float variable as inside an expression of doubles.
+    const volatile float x = float(m_scale.toUserX(logical.x()));
+    const volatile float y = float(m_scale.toUserY(logical.y()));
+    return QPointF(x, y);
 }
 
 QPointF RasterSurface::worldToLogical(double x, double y) const

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <utility>
 
@@ -105,6 +106,8 @@ private slots:
     void resizeFollowsTheWindowNotAStaleEvent();
     void degenerateClientArea_data();
     void degenerateClientArea();
+    void handlersIgnoreFlagsLeftBeforeTheEvent_data();
+    void handlersIgnoreFlagsLeftBeforeTheEvent();
 };
 
 void Form1Test::titleAndClientSize()
@@ -369,6 +372,49 @@ void Form1Test::degenerateClientArea()
     QVERIFY(qAbs(designedTop - 11.157) < 1e-3);
     QCOMPARE(form.scene().X1, 2.0);
     QCOMPARE(form.surface().transientLayer().pixel(pixelOf(form, -0.5, -2)), qRgb(0, 0, 255));
+}
+
+void Form1Test::handlersIgnoreFlagsLeftBeforeTheEvent_data()
+{
+    QTest::addColumn<bool>("press");
+
+    // Both handlers test the status: the resize after the world window's height, the press
+    // after the distance to a vertex.
+    QTest::addRow("resize") << false;
+    QTest::addRow("press on vertex 1") << true;
+}
+
+void Form1Test::handlersIgnoreFlagsLeftBeforeTheEvent()
+{
+    QFETCH(bool, press);
+
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // In the open, away from the controls.
+    form.scene().X1 = -4;
+    form.scene().Y1 = 3;
+    const QPoint vertex = pixelOf(form, -4, 3);
+
+    StandardErrorCapture errors;
+    // A division by zero outside the program's handlers, as the toolkit's own code may make.
+    volatile double zero = 0;
+    volatile double infinite = 1 / zero;
+    (void)infinite;
+    QVERIFY(std::fetestexcept(FE_DIVBYZERO));
+    if (press)
+        QTest::mousePress(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, vertex);
+    else
+        form.resize(731, 826);
+
+    QCOMPARE(QString::fromStdString(errors.text()), QString(""));
+    if (press) {
+        QCOMPARE(form.scene().DragMode, std::int16_t(2));
+        QCOMPARE(form.scene().DragVertex, std::int16_t(1));
+        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, vertex);
+    } else {
+        QCOMPARE(form.scene().WorldTop, 0.5 * double(30.0f * 826.0f / 731.0f));
+    }
 }
 
 QTEST_MAIN(Form1Test)

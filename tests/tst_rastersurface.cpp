@@ -1,12 +1,19 @@
+#include "comparisons.h"
+
 #include "surface/palette.h"
 #include "surface/rastersurface.h"
 #include "surface/runtimeerror.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -50,12 +57,16 @@ private slots:
     void backColorClearsBothLayers();
     void penStyle_data();
     void penStyle();
+    void dottedLineFollowsTheDesignedPattern_data();
+    void dottedLineFollowsTheDesignedPattern();
     void printPutsTopLeftCornerAtCurrentPosition();
     void transientDrawingSurvivesRepaint();
     void repaintOfARegionShowsTheLayers_data();
     void repaintOfARegionShowsTheLayers();
     void repaintsComeAtMostOncePerFrame();
     void paletteAndErrors();
+    void valueReadsTheBoundBoxes_data();
+    void valueReadsTheBoundBoxes();
 };
 
 void RasterSurfaceTest::worldToPixelsAndBack_data()
@@ -68,6 +79,8 @@ void RasterSurfaceTest::worldToPixelsAndBack_data()
     QTest::addRow("origin at the centre") << QPointF(0, 0) << QPointF(400, 200);
     QTest::addRow("y grows upwards") << QPointF(-10, 5) << QPointF(800.0 / 6, 200 - 5 * 800.0 / 30);
     QTest::addRow("outside the window") << QPointF(30, -15) << QPointF(1200, 600);
+    // -14.9625 and 7.4625 have no single-precision value: the mouse handlers get the nearest.
+    QTest::addRow("a pixel in from the top-left corner") << QPointF(-14.9625, 7.4625) << QPointF(1, 1);
 }
 
 void RasterSurfaceTest::worldToPixelsAndBack()
@@ -82,7 +95,10 @@ void RasterSurfaceTest::worldToPixelsAndBack()
              qPrintable(QStringLiteral("%1, %2").arg(mapped.x()).arg(mapped.y())));
     // Back to world units, rounded to single precision as the mouse handlers get them.
     const QPointF back = fixture.surface.toWorld(pixels);
-    QCOMPARE(back, QPointF(float(world.x()), float(world.y())));
+    const float singleX = float(world.x());
+    const float singleY = float(world.y());
+    COMPARE_EXACT(back.x(), singleX);
+    COMPARE_EXACT(back.y(), singleY);
 }
 
 void RasterSurfaceTest::unitsKeepTheirSizeAcrossResize()
@@ -192,6 +208,63 @@ void RasterSurfaceTest::penStyle()
     for (int y = 30; y < 70; ++y)
         across += layer.pixel(100, y) != qRgb(255, 255, 255);
     QVERIFY2(qAbs(across - width) <= 1, qPrintable(QString::number(across)));
+}
+
+void RasterSurfaceTest::dottedLineFollowsTheDesignedPattern_data()
+{
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("autoRedraw");
+
+    QTest::addRow("along x, ratio 1") << QLineF(20, 50, 180, 50) << 1.0 << true;
+    QTest::addRow("along x, drawn from its end, ratio 1") << QLineF(181, 50, 20, 50) << 1.0 << true;
+    QTest::addRow("along y, ratio 1") << QLineF(30, 10, 30, 91) << 1.0 << true;
+    QTest::addRow("along x, ratio 2") << QLineF(20, 50, 180, 50) << 2.0 << true;
+    QTest::addRow("along y, drawn from its end, ratio 2") << QLineF(30, 90, 30, 10) << 2.0 << true;
+    QTest::addRow("along y, ratio 1.5") << QLineF(30, 10, 30, 90) << 1.5 << true;
+    QTest::addRow("along x, ratio 3") << QLineF(20, 50, 180, 50) << 3.0 << true;
+    QTest::addRow("along x, transient layer, ratio 1") << QLineF(181, 50, 20, 50) << 1.0 << false;
+    QTest::addRow("along y, transient layer, ratio 2") << QLineF(30, 90, 30, 10) << 2.0 << false;
+}
+
+void RasterSurfaceTest::dottedLineFollowsTheDesignedPattern()
+{
+    QFETCH(QLineF, line);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, autoRedraw);
+
+    const QSize size(200, 100);
+    SurfaceFixture fixture(size);
+    RasterSurface &surface = fixture.surface;
+    surface.resize(size, ratio);
+    surface.AutoRedraw(autoRedraw);
+    surface.DrawStyle(DrawStyleDotted);
+    surface.Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), std::nullopt);
+    QImage drawn = autoRedraw ? surface.persistentLayer() : surface.transientLayer();
+    drawn = drawn.convertToFormat(QImage::Format_ARGB32);
+
+    // One dot, then two gaps, each the pen's size in device pixels, counted from the line's
+    // start at its smaller coordinate; the pen covers that size across the line.
+    const int pen = qRound(ratio);
+    const bool horizontal = line.dy() == 0;
+    const QPoint start(qRound(std::min(line.x1(), line.x2()) * ratio), qRound(std::min(line.y1(), line.y2()) * ratio));
+    const int length = qRound((horizontal ? std::abs(line.dx()) : std::abs(line.dy())) * ratio);
+    const QRgb paper = autoRedraw ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0);
+    QCOMPARE(drawn.size(), (QSizeF(size) * ratio).toSize());
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int along = horizontal ? x - start.x() : y - start.y();
+            const int across = horizontal ? y - start.y() : x - start.x();
+            const bool dot = along >= 0 && along < length && across >= 0 && across < pen && along % (3 * pen) < pen;
+            const QRgb expected = dot ? qRgb(0, 0, 0) : paper;
+            if (drawn.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2), %3 along the line: %4 instead of %5")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(along)
+                                     .arg(drawn.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                     .arg(expected, 8, 16, QLatin1Char('0'))));
+        }
 }
 
 void RasterSurfaceTest::printPutsTopLeftCornerAtCurrentPosition()
@@ -342,13 +415,13 @@ void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
     QCoreApplication::processEvents();
     const bool withinFrame = window.clock.nsecsElapsed() - window.repaints[0].second < frame;
     waitForRepaint();
-    if (withinFrame) {
-        QCOMPARE(window.repaints.size(), 2);
-        QVERIFY(window.repaints[1].second - window.repaints[0].second >= frame - 1000000);
-    }
     const QRegion repainted = window.repaints.back().first + window.repaints[window.repaints.size() - 2].first;
     QVERIFY(repainted.contains(QPoint(150, 50)));
     QVERIFY(repainted.contains(QPoint(280, 50)));
+    if (!withinFrame)
+        QSKIP("the machine took longer than a frame to draw twice: the wait for the frame's end was not exercised");
+    QCOMPARE(window.repaints.size(), 2);
+    QVERIFY(window.repaints[1].second - window.repaints[0].second >= frame - 1000000);
 }
 
 void RasterSurfaceTest::paletteAndErrors()
@@ -359,6 +432,38 @@ void RasterSurfaceTest::paletteAndErrors()
     QCOMPARE(fixture.surface.PaletteColour(12), Colour(0x0000FF));
     QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.surface.PaletteColour(16));
     QVERIFY_THROWS_EXCEPTION(RuntimeError, fixture.surface.Value(CheckBox::Check1));
+}
+
+void RasterSurfaceTest::valueReadsTheBoundBoxes_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<Qt::CheckState>("state");
+    QTest::addColumn<int>("value");
+
+    // The figure numbers the states 0 unchecked, 1 checked, 2 greyed.
+    QTest::addRow("Check1 unchecked") << 0 << Qt::Unchecked << 0;
+    QTest::addRow("Check1 checked") << 0 << Qt::Checked << 1;
+    QTest::addRow("Check1 greyed") << 0 << Qt::PartiallyChecked << 2;
+    QTest::addRow("Check2 checked") << 1 << Qt::Checked << 1;
+    QTest::addRow("Check2 greyed") << 1 << Qt::PartiallyChecked << 2;
+    QTest::addRow("Check3 checked") << 2 << Qt::Checked << 1;
+    QTest::addRow("Check3 greyed") << 2 << Qt::PartiallyChecked << 2;
+}
+
+void RasterSurfaceTest::valueReadsTheBoundBoxes()
+{
+    QFETCH(int, box);
+    QFETCH(Qt::CheckState, state);
+    QFETCH(int, value);
+
+    SurfaceFixture fixture;
+    std::array<QCheckBox, 3> boxes;
+    fixture.surface.bindCheckBoxes(&boxes[0], &boxes[1], &boxes[2]);
+    // The other boxes in a state of their own, so that reading the wrong box shows.
+    for (std::size_t other = 0; other < boxes.size(); ++other)
+        boxes[other].setCheckState(state == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+    boxes[std::size_t(box)].setCheckState(state);
+    QCOMPARE(int(fixture.surface.Value(CheckBox(box))), value);
 }
 
 QTEST_MAIN(RasterSurfaceTest)
