@@ -6,18 +6,64 @@
 #include "scene/scenestate.h"
 #include "ui/designedclientsize.h"
 #include "ui/eventboundary.h"
+#include "ui/figuredescription.h"
 #include "ui/redrawcycle.h"
 #include "web/canvassurface.h"
 
 #include <emscripten/emscripten.h>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+extern "C" {
+/// Hands one text of the figure in words as it is now to the page's script (figuretext.js),
+/// which puts it where a screen reader finds it. The texts are numbered as figureTexts orders
+/// them.
+void figureText(std::int32_t text, const char *utf8);
+}
+
 namespace {
 
-/// The window: owns the scene and the surface for the page's whole life.
+/// The figure in words as the page's script takes it: the figure's name, its description,
+/// vertices 1 to 3, then the squares as the figure draws them, blue, green, red.
+using FigureTexts = std::array<std::string, 8>;
+
+FigureTexts figureTexts(ui::FigureDescription figure)
+{
+    return {std::move(figure.name),        std::move(figure.description), std::move(figure.vertices[0]),
+            std::move(figure.vertices[1]), std::move(figure.vertices[2]), std::move(figure.squares[0]),
+            std::move(figure.squares[1]),  std::move(figure.squares[2])};
+}
+
+/// What the figure in words is made from: the same scene with the same boxes says the same.
+struct FigureInputs
+{
+    SceneState scene;
+    ui::CheckStates checks;
+};
+
+bool operator==(const FigureInputs &a, const FigureInputs &b)
+{
+    const auto fields = [](const FigureInputs &inputs) {
+        const SceneState &s = inputs.scene;
+        return std::tie(s.WorldLeft, s.WorldRight, s.WorldBottom, s.WorldTop, s.DragMode, s.DragVertex, s.Pi, s.X1,
+                        s.X2, s.X3, s.Y1, s.Y2, s.Y3, inputs.checks.Check1, inputs.checks.Check2,
+                        inputs.checks.Check3);
+    };
+    return fields(a) == fields(b);
+}
+
+/// The window: owns the scene and the surface for the page's whole life, and what the figure
+/// in words that the page's script was last given was made from.
 struct Form1
 {
     SceneState scene;
     CanvasSurface surface;
+    std::optional<FigureInputs> described;
 };
 
 Form1 form;
@@ -69,5 +115,22 @@ EMSCRIPTEN_KEEPALIVE void form1MouseUp()
 EMSCRIPTEN_KEEPALIVE void form1Click()
 {
     dispatch("Click", [] { ui::Click(form.scene, form.surface); });
+}
+
+/// The figure in words, after any event that may have changed it: most moves of a drag change
+/// nothing, and cost nothing here. The page's script writes only the texts that changed.
+EMSCRIPTEN_KEEPALIVE void form1Describe()
+{
+    dispatch("Describe", [] {
+        const FigureInputs inputs{form.scene,
+                                  {form.surface.Value(CheckBox::Check1), form.surface.Value(CheckBox::Check2),
+                                   form.surface.Value(CheckBox::Check3)}};
+        if (inputs == form.described)
+            return;
+        const FigureTexts texts = figureTexts(ui::describeFigure(inputs.scene, inputs.checks));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            figureText(std::int32_t(i), texts[i].c_str());
+        form.described = inputs;
+    });
 }
 }

@@ -1,0 +1,282 @@
+// What a screen reader finds in the page: the figure as an image with a name and a
+// description, the description a polite live region that follows drags, boxes and resizes a
+// moment later, the vertices and squares as a list to walk, and each box described by its
+// square. The page's ARIA is read from the DOM in both browsers, and Chromium's accessibility
+// tree too, which is what a screen reader gets.
+
+import assert from 'node:assert/strict';
+import test from 'node:test';
+import { browserName, openInFrame, openPage, settle, stepTimeout, waitForReady, withSession } from './lib/browser.mjs';
+import { squares, startTriangle, worldFrame } from './lib/figure.mjs';
+import { screenshot } from './lib/picture.mjs';
+
+const testTimeout = 120_000;
+const frame = worldFrame(847, 630);
+
+// The squares in the order the figure draws them, which the list keeps.
+const squareNames = [
+    { box: 'Check3', colour: '青', side: '2-3' },
+    { box: 'Check2', colour: '緑', side: '1-2' },
+    { box: 'Check1', colour: '赤', side: '3-1' },
+];
+const boxCaptions = { Check1: '赤の正方形', Check2: '緑の正方形', Check3: '青の正方形' };
+
+/// What the words must say of a triangle in a world window with some boxes ticked: each
+/// vertex's grid point, and whether it lies outside the window; each square's colour, side,
+/// area and whether that area is shown.
+function expectedWords(world, triangle, ticked = []) {
+    const { texts } = squares(triangle);
+    return {
+        vertices: triangle.map(([x, y], i) => ({
+            parts: [`頂点${i + 1} (${x}, ${y})`],
+            outside: x < -15 || x > 15 || y < -world.top || y > world.top,
+        })),
+        squares: squareNames.map(({ box, colour, side }) => ({
+            box,
+            parts: [`${colour}の正方形`, `辺${side}`, `面積${texts[box].text}`, ticked.includes(box) ? '表示中' : '非表示'],
+        })),
+    };
+}
+
+/// The words as the page's ARIA attributes give them: the figure's role, name and the text
+/// of what describes it, that element's live region settings, the list's items in order, and
+/// each box with the text of what describes it. Each element that a screen reader must reach
+/// is checked to be rendered, out of any aria-hidden and out of the figure, whose children an
+/// img hides.
+function ariaWords(content) {
+    return content.evaluate(() => {
+        const figure = document.getElementById('persistent').parentElement;
+        const describedBy = (element) => (element.getAttribute('aria-describedby') ?? '').split(/\s+/).filter(Boolean)
+            .map((id) => document.getElementById(id));
+        const unreachable = (element) => !element || element.getClientRects().length === 0
+            || getComputedStyle(element).visibility !== 'visible' || element.closest('[aria-hidden="true"], [role="img"]') !== null;
+        const [description] = describedBy(figure);
+        const items = [...document.querySelectorAll('ul > li')];
+        const boxes = [...document.querySelectorAll('input[type="checkbox"]')];
+        return {
+            figure: {
+                role: figure.getAttribute('role'),
+                name: figure.getAttribute('aria-label'),
+                description: describedBy(figure).map((element) => element?.textContent).join(' '),
+            },
+            live: { politeness: description?.getAttribute('aria-live'), text: description?.textContent },
+            items: items.map((item) => item.textContent),
+            boxes: boxes.map((box) => ({
+                id: box.closest('label').id,
+                name: box.closest('label').textContent,
+                description: describedBy(box).map((element) => element?.textContent).join(' '),
+            })),
+            unreachable: [description, ...items].filter(unreachable).map((element) => element?.outerHTML ?? 'none'),
+        };
+    });
+}
+
+/// The same from Chromium's accessibility tree, the figure found as the canvases' container.
+async function treeWords(page) {
+    const cdp = await page.createCDPSession();
+    let nodes;
+    let figureNode;
+    try {
+        ({ nodes } = await cdp.send('Accessibility.getFullAXTree'));
+        const { root } = await cdp.send('DOM.getDocument');
+        const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: ':has(> #persistent)' });
+        ({ node: figureNode } = await cdp.send('DOM.describeNode', { nodeId }));
+    } finally {
+        await cdp.detach();
+    }
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const shown = nodes.filter((node) => !node.ignored);
+    const role = (node) => node.role?.value;
+    const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+    const text = (node) => (role(node) === 'StaticText' ? node.name.value
+        : (node.childIds ?? []).map((id) => byId.get(id)).filter((child) => child && !child.ignored && role(child) !== 'ListMarker').map(text).join(''));
+    const figure = shown.find((node) => node.backendDOMNodeId === figureNode.backendNodeId);
+    const regions = shown.filter((node) => property(node, 'live') !== undefined);
+    const lists = shown.filter((node) => role(node) === 'list');
+    assert.ok(figure, 'the figure is in the tree');
+    assert.deepEqual([regions.length, lists.length], [1, 1], 'one live region and one list in the tree');
+    const listItems = lists[0].childIds.map((id) => byId.get(id)).filter((node) => role(node) === 'listitem');
+    return {
+        // Chromium's name for the role img.
+        figure: { role: role(figure) === 'image' ? 'img' : role(figure), name: figure.name?.value, description: figure.description?.value },
+        live: { politeness: property(regions[0], 'live'), text: text(regions[0]) },
+        items: listItems.map(text),
+        boxes: shown.filter((node) => role(node) === 'checkbox').map((node) => ({
+            id: Object.keys(boxCaptions).find((id) => boxCaptions[id] === node.name?.value),
+            name: node.name?.value,
+            description: node.description?.value,
+        })),
+        unreachable: [],
+    };
+}
+
+function assertWords(words, expected, what) {
+    const { figure, live, items, boxes, unreachable } = words;
+    assert.deepEqual(unreachable, [], `${what}: out of a screen reader's reach`);
+    assert.equal(figure.role, 'img', `${what}: the figure's role`);
+    assert.ok(figure.name?.includes('三角形') && figure.name.includes('正方形'), `${what}: the figure's name is ${figure.name}`);
+    assert.deepEqual(live, { politeness: 'polite', text: figure.description }, `${what}: the description is a polite live region`);
+
+    const parts = [...expected.vertices, ...expected.squares];
+    assert.equal(items.length, parts.length, `${what}: the list has a vertex or square in each item: ${JSON.stringify(items)}`);
+    parts.forEach(({ parts: said, outside }, i) => {
+        for (const part of said)
+            assert.ok(items[i].includes(part), `${what}: item ${i + 1} is "${items[i]}", without "${part}"`);
+        if (outside !== undefined)
+            assert.equal(items[i].includes('外'), outside, `${what}: item ${i + 1} is "${items[i]}", outside: ${outside}`);
+        assert.ok(figure.description.includes(items[i]), `${what}: the description "${figure.description}" says nothing of "${items[i]}"`);
+    });
+
+    assert.deepEqual(boxes.map(({ id, name }) => [id, name]), Object.entries(boxCaptions), `${what}: the boxes`);
+    for (const { box } of expected.squares) {
+        const { description } = boxes.find(({ id }) => id === box);
+        assert.equal(description, items[expected.vertices.length + expected.squares.findIndex((s) => s.box === box)],
+            `${what}: ${box} is described by its square`);
+    }
+}
+
+/// The words from the DOM, and in Chromium from the accessibility tree as well.
+async function assertPageWords(page, expected, what) {
+    assertWords(await ariaWords(page), expected, `${what} (ARIA)`);
+    if (browserName === 'chromium')
+        assertWords(await treeWords(page), expected, `${what} (accessibility tree)`);
+}
+
+/// Opens the page and waits for its words, which come a moment after the figure.
+async function openWithWords(page) {
+    await openPage({ page });
+    await page.waitForFunction(() => document.querySelector('[aria-live]').textContent !== '', { timeout: stepTimeout });
+}
+
+/// Records each text that the live region is given from now on.
+const watchLiveRegion = (content) => content.evaluate(() => {
+    window.liveTexts = [];
+    new MutationObserver((records) => {
+        for (const record of records) {
+            if (record.type === 'characterData')
+                window.liveTexts.push(record.target.data);
+            for (const node of record.addedNodes)
+                window.liveTexts.push(node.textContent);
+        }
+    }).observe(document.querySelector('[aria-live]'), { childList: true, characterData: true, subtree: true });
+});
+
+// The page writes its words a quarter of a second after the figure last changed: a text that
+// comes this much later than the one awaited would come for nothing.
+const lateWords = 1000;
+
+/// The texts that the live region was given since the last call, once there are at least
+/// `count` of them and no more came for a while.
+async function liveTexts(content, count = 0) {
+    await content.waitForFunction((n) => window.liveTexts.length >= n, { timeout: stepTimeout }, count);
+    await new Promise((resolve) => setTimeout(resolve, lateWords));
+    return content.evaluate(() => window.liveTexts.splice(0));
+}
+
+function assertSays(text, expected, what) {
+    for (const { parts } of [...expected.vertices, ...expected.squares])
+        for (const part of parts)
+            assert.ok(text?.includes(part), `${what}: read out "${text}", without "${part}"`);
+}
+
+/// The pointer to each world point in turn, a frame apart.
+async function moveThrough(page, toPage, points) {
+    for (const point of points) {
+        await page.mouse.move(...toPage(point));
+        await settle(page);
+    }
+}
+
+const moved = (vertex, to, triangle = startTriangle) => triangle.map((p, i) => (i === vertex - 1 ? to : p));
+
+test('the figure is an image with a name and a description, its vertices and squares a list, on no pixel', { timeout: testTimeout }, async () => {
+    await withSession({}, async ({ page }) => {
+        await openWithWords(page);
+        await assertPageWords(page, expectedWords(frame, startTriangle), 'start');
+
+        const before = await screenshot(page);
+        await page.evaluate(() => {
+            for (const element of document.querySelectorAll('[aria-live], ul'))
+                element.style.display = 'none';
+        });
+        const after = await screenshot(page);
+        assert.ok(before.data.equals(after.data), 'the words showed on the screen');
+    });
+});
+
+test('a drag tells where the vertex comes to rest and the new areas; a press that moves nothing tells nothing', { timeout: testTimeout }, async () => {
+    await withSession({}, async ({ page }) => {
+        const at = (point) => frame.css(point);
+        await openWithWords(page);
+        const start = await page.evaluate(() => document.querySelector('[aria-live]').textContent);
+        await watchLiveRegion(page);
+        // The press snaps vertex 1 onto the grid point it is on.
+        await moveThrough(page, at, [[-3.7, 3.2]]);
+        await page.mouse.down();
+        await page.mouse.up();
+        assert.deepEqual(await liveTexts(page), [], 'a press and release that moved nothing');
+
+        // Two steps one frame apart, then a rest: what is read out last is where it rests, and
+        // no text is the one before it again.
+        await page.mouse.down();
+        await moveThrough(page, at, [[-7, 6], [-5, 6]]);
+        const rest = await liveTexts(page, 1);
+        assertSays(rest.at(-1), expectedWords(frame, moved(1, [-5, 6])), 'vertex 1 resting at (-5, 6)');
+        const said = [start, ...rest];
+        for (let i = 1; i < said.length; ++i)
+            assert.notEqual(said[i], said[i - 1], `text ${i} of the rest is the one before it again`);
+
+        // A move within one unit of the vertex carries it nowhere; the next step does.
+        await moveThrough(page, at, [[-5.4, 6.3], [-2, 6]]);
+        await page.mouse.up();
+        const last = await liveTexts(page, 1);
+        assert.equal(last.length, 1, `one text for one step: ${JSON.stringify(last)}`);
+        assertSays(last[0], expectedWords(frame, moved(1, [-2, 6])), 'vertex 1 released at (-2, 6)');
+        await assertPageWords(page, expectedWords(frame, moved(1, [-2, 6])), 'vertex 1 dragged to (-2, 6)');
+    });
+});
+
+test('a click on each box tells that its area is shown, and a second click that it is not', { timeout: testTimeout }, async () => {
+    await withSession({}, async ({ page }) => {
+        await openWithWords(page);
+        await watchLiveRegion(page);
+        for (const box of Object.keys(boxCaptions)) {
+            for (const ticked of [[box], []]) {
+                await page.click(`#${box} input`);
+                const what = `${box} ${ticked.length ? 'ticked' : 'cleared'}`;
+                assert.equal((await liveTexts(page, 1)).length, 1, `${what}: the live region was given one text`);
+                await assertPageWords(page, expectedWords(frame, startTriangle, ticked), what);
+            }
+        }
+    });
+});
+
+test('a vertex dragged out of the page is said to be outside, and inside once a taller page shows it', { timeout: testTimeout }, async () => {
+    await withSession({ width: 1100, height: 900 }, async (session) => {
+        const { page } = session;
+        const origin = [120, 150];
+        const content = await openInFrame(session, `left: ${origin[0]}px; top: ${origin[1]}px; width: 847px; height: 630px`);
+        await waitForReady(content);
+        await content.waitForFunction(() => document.querySelector('[aria-live]').textContent !== '', { timeout: stepTimeout });
+        await watchLiveRegion(content);
+        const toPage = (point) => frame.css(point).map((v, i) => v + origin[i]);
+        // Above the page, and right of it, over the host page.
+        let triangle = startTriangle;
+        for (const [vertex, to] of [[1, [-4, 13]], [3, [17, -2]]]) {
+            await moveThrough(page, toPage, [triangle[vertex - 1]]);
+            await page.mouse.down();
+            await moveThrough(page, toPage, [to]);
+            await page.mouse.up();
+            triangle = moved(vertex, to, triangle);
+            assert.equal((await liveTexts(content, 1)).length, 1, `vertex ${vertex} dragged out: one text`);
+        }
+        assertWords(await ariaWords(content), expectedWords(frame, triangle), 'vertices 1 and 3 dragged out');
+
+        await page.evaluate(() => { document.querySelector('iframe').style.height = '800px'; });
+        await content.waitForFunction(() => document.documentElement.clientHeight === 800, { timeout: stepTimeout });
+        const taller = worldFrame(847, 800);
+        assert.ok(taller.top > 13, 'the taller page shows y = 13');
+        assert.equal((await liveTexts(content, 1)).length, 1, 'the page 800 high: one text');
+        assertWords(await ariaWords(content), expectedWords(taller, triangle), 'the page 800 high');
+    });
+});
