@@ -59,6 +59,8 @@ test)
     # Tests and benchmarks on again, after a run that left them out.
     build default -DBUILD_TESTING=ON -DPYTHAGORAS_BENCHMARKS=ON
     ctest --preset default -j"$(nproc)"
+    # A short soak of the real program: bursts of drags and box presses, paced moves, resizes.
+    python3 bench/soak.py build 20000
     # Clang must build the same code cleanly with warnings as errors.
     build clang
     build sanitize

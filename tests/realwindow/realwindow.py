@@ -50,9 +50,11 @@ def _die_with_parent():
 
 class Session:
     """The X server, the window manager and the program, stopped in reverse order; the
-    program at the scale factor given, or at none."""
+    program at the scale factor given, or at none. Without a window manager, input reaches
+    the program just as it was sent: openbox grabs its clients' buttons to focus and raise
+    a window on a press, and a press and release that come back to back then tick no box."""
 
-    def __init__(self, program, workdir, screen=SCREEN, scale_factor=None):
+    def __init__(self, program, workdir, screen=SCREEN, scale_factor=None, window_manager=True):
         self.children = []
         self.home = tempfile.TemporaryDirectory(prefix='realwindow-home-')
         self.program_log = open(os.path.join(workdir, 'pythagoras.log'), 'w+')
@@ -64,7 +66,8 @@ class Session:
             self.env.pop('QT_SCREEN_SCALE_FACTORS', None)
             if scale_factor is not None:
                 self.env['QT_SCALE_FACTOR'] = str(scale_factor)
-            self._start_window_manager()
+            if window_manager:
+                self._start_window_manager()
             self.app = self._spawn([program], env=self.env, stdout=self.program_log, stderr=subprocess.STDOUT)
         except BaseException:
             self.close()

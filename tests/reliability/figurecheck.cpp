@@ -45,6 +45,15 @@ bool mustDraw(Kind kind)
            || kind == Kind::Reactivate || kind == Kind::Resize;
 }
 
+// Paints that Qt makes at once, of whatever in the window waits for one, drawing not yet
+// marked as shown included: a repaint, and a press on a box, which repaints the box. A click
+// or key on a box paints at once too, but those come far more often, and every comparison
+// of the screen waits for the window's next frame; the comparisons now and then cover them.
+bool paintsAtOnce(Kind kind)
+{
+    return kind == Kind::PressBox || kind == Kind::Repaint;
+}
+
 QString pixelText(QRgb pixel)
 {
     return QStringLiteral("0x%1").arg(pixel, 8, 16, QLatin1Char('0'));
@@ -111,6 +120,7 @@ FigureCheck::FigureCheck(Form1 &form, ReportCapture &reports)
 void FigureCheck::before(const Event &event)
 {
     m_expectedReport.clear();
+    m_paintedAtOnce = m_paintedAtOnce || paintsAtOnce(event.kind);
     // A client area of zero width has no world height: the initialiser divides by zero
     // (zero by zero when the height is zero too), and the resize reports that and stops.
     if (event.kind == Kind::Resize && event.size != m_form.size() && event.size.width() == 0)
@@ -132,7 +142,17 @@ std::optional<QString> FigureCheck::after(const Event &event)
     if (!drew && !mustDraw(event.kind) && ++m_eventsSinceComparison < comparisonInterval)
         return std::nullopt;
     m_eventsSinceComparison = 0;
-    return pictureMismatch();
+    if (auto mismatch = layersMismatch())
+        return mismatch;
+    // What a paint of Qt's own showed goes stale with the drawing that follows it: the screen is
+    // compared once that drawing is repainted. Comparing right after the paint would let the
+    // drawing it showed be marked before anything follows it.
+    const bool paintedBefore = drew && m_paintedAtOnce;
+    if (!paintedBefore && ++m_comparisonsSinceScreen < screenComparisonInterval)
+        return std::nullopt;
+    m_comparisonsSinceScreen = 0;
+    m_paintedAtOnce = false;
+    return screenMismatch();
 }
 
 std::optional<QString> FigureCheck::afterStart()
@@ -143,7 +163,7 @@ std::optional<QString> FigureCheck::afterStart()
         return violation;
     m_transientKey = m_form.surface().transientLayer().cacheKey();
     m_persistentKey = m_form.surface().persistentLayer().cacheKey();
-    return pictureMismatch();
+    return layersMismatch();
 }
 
 std::optional<QString> FigureCheck::reportMismatch()
@@ -187,7 +207,7 @@ std::optional<QString> FigureCheck::sceneViolation() const
     return std::nullopt;
 }
 
-std::optional<QString> FigureCheck::pictureMismatch()
+std::optional<QString> FigureCheck::layersMismatch()
 {
     SceneState copy = m_form.scene();
     // The full redraw clears both layers first, so a reference of the right size is reused.
@@ -203,12 +223,7 @@ std::optional<QString> FigureCheck::pictureMismatch()
     }
     if (auto mismatch = layerMismatch("the persistent layer", m_form.surface().persistentLayer(), m_reference.persistentLayer()))
         return mismatch;
-    if (auto mismatch = layerMismatch("the transient layer", m_form.surface().transientLayer(), m_reference.transientLayer()))
-        return mismatch;
-    if (++m_comparisonsSinceScreen < screenComparisonInterval)
-        return std::nullopt;
-    m_comparisonsSinceScreen = 0;
-    return screenMismatch();
+    return layerMismatch("the transient layer", m_form.surface().transientLayer(), m_reference.transientLayer());
 }
 
 std::optional<QString> FigureCheck::screenMismatch()

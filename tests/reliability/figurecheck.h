@@ -32,7 +32,8 @@ private:
 
 /// Watches a form through a stream of events. After each one: the scene's invariants, the
 /// reports on standard error against those the event must give, and the picture against a
-/// full redraw of the same state on a second surface.
+/// full redraw of the same state on a second surface; the window on screen against a repaint
+/// of all of it after the drawing that follows a paint Qt made by itself, and now and then.
 class FigureCheck
 {
 public:
@@ -47,7 +48,7 @@ public:
 
 private:
     std::optional<QString> sceneViolation() const;
-    std::optional<QString> pictureMismatch();
+    std::optional<QString> layersMismatch();
     std::optional<QString> screenMismatch();
     std::optional<QString> reportMismatch();
 
@@ -66,6 +67,8 @@ private:
     qint64 m_persistentKey = 0;
     int m_eventsSinceComparison = 0;
     int m_comparisonsSinceScreen = 0;
+    /// Qt painted the window by itself since the screen was last compared.
+    bool m_paintedAtOnce = false;
 };
 
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -89,6 +90,36 @@ QCheckBox *box(Form1 &form, int index)
     return index == 0 ? controls.Check1 : index == 1 ? controls.Check2 : controls.Check3;
 }
 
+QWidget &repainted(Form1 &form, int index)
+{
+    const MainWindowControls &controls = form.controls();
+    switch (index) {
+    case 0:
+        return form;
+    case 1:
+        return *controls.Label1;
+    case 2:
+        return *controls.Label2;
+    default:
+        return *box(form, index - 3);
+    }
+}
+
+void pressBox(Form1 &form, const Event &event)
+{
+    QCheckBox *pressed = box(form, event.box);
+    if (!event.viaWindow) {
+        QTest::mousePress(pressed, Qt::LeftButton);
+        return;
+    }
+    // The window routes the press to the box under it, which keeps the pointer until a release.
+    const QPoint centre = pressed->geometry().center();
+    if (event.released)
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, centre);
+    else
+        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, centre);
+}
+
 }
 
 void deliver(Form1 &form, const Event &event)
@@ -117,6 +148,12 @@ void deliver(Form1 &form, const Event &event)
         return;
     case Kind::Resize:
         form.resize(event.size);
+        return;
+    case Kind::Repaint:
+        repainted(form, event.widget).repaint();
+        return;
+    case Kind::PressBox:
+        pressBox(form, event);
         return;
     }
 }

@@ -31,12 +31,17 @@ public:
                 eventsAtHugeSize = -1;
                 continue;
             }
+            // Now and then a drag comes back to back with a paint of Qt's own in it.
+            if (pick(100) == 0) {
+                events << backToBack();
+                continue;
+            }
             Event event = next();
             if (event.kind == Kind::Resize && isHuge(event.size))
                 eventsAtHugeSize = 0;
             events << event;
         }
-        return events;
+        return events.mid(0, count);
     }
 
 private:
@@ -53,23 +58,72 @@ private:
             return pointer(Kind::Press);
         if (roll < 62)
             return pointer(Kind::Move);
-        if (roll < 78)
+        if (roll < 77)
             return pointer(Kind::Release);
+        if (roll < 78)
+            return paintAtOnce();
         Event event;
-        if (roll < 83) {
+        if (roll < 84) {
             event.kind = Kind::ClickBox;
             event.box = pick(3);
-        } else if (roll < 87) {
+        } else if (roll < 88) {
             event.kind = Kind::SpaceOnBox;
             event.box = pick(3);
-        } else if (roll < 90) {
+        } else if (roll < 91) {
             event.kind = Kind::ActivateEvent;
-        } else if (roll < 92) {
+        } else if (roll < 93) {
             event.kind = Kind::Reactivate;
         } else {
             return resize(pick(8) == 0 ? listedSize() : smallSize());
         }
         return event;
+    }
+
+    /// A repaint of the form or a control, or a press on a box, either of which Qt paints at once.
+    Event paintAtOnce()
+    {
+        Event event;
+        if (pick(2) == 0) {
+            event.kind = Kind::Repaint;
+            event.widget = pick(repaintedWidgets);
+            return event;
+        }
+        event.kind = Kind::PressBox;
+        event.box = pick(3);
+        event.viaWindow = pick(2) == 0;
+        // Pressed and released at once on the box itself is ClickBox.
+        event.released = event.viaWindow && pick(2) == 0;
+        return event;
+    }
+
+    /// A drag whose events reach the form back to back, before the window runs its queue, as a
+    /// fast hand's do, with a paint of Qt's own among its steps.
+    QList<Event> backToBack()
+    {
+        Event press = pointer(Kind::Press);
+        press.target = Target::NearVertex;
+        press.vertex = 1 + pick(3);
+        press.x = uniform(-0.5, 0.5);
+        press.y = uniform(-0.5, 0.5);
+        press.viaWindow = false;
+        QList<Event> events{press};
+        const auto steps = [&] {
+            for (int i = pick(3); i >= 0; --i) {
+                Event step = press;
+                step.kind = Kind::Move;
+                step.target = Target::GridPoint;
+                step.x = pick(25) - 12;
+                step.y = pick(17) - 8;
+                events << step;
+            }
+        };
+        steps();
+        events << paintAtOnce();
+        steps();
+        Event release = pointer(Kind::Release);
+        release.button = press.button;
+        events << release;
+        return events;
     }
 
     Event pointer(Kind kind)
@@ -191,6 +245,17 @@ QString describe(const Event &event)
         return QStringLiteral("deactivate and activate the window");
     case Kind::Resize:
         return QStringLiteral("resize to %1x%2").arg(event.size.width()).arg(event.size.height());
+    case Kind::Repaint: {
+        static const std::array<const char *, repaintedWidgets> widgets = {"the form", "Label1", "Label2",
+                                                                          "Check1", "Check2", "Check3"};
+        return QStringLiteral("repaint %1").arg(QLatin1String(widgets[std::size_t(event.widget)]));
+    }
+    case Kind::PressBox:
+        if (!event.viaWindow)
+            return QStringLiteral("press Check%1, sent to the box, and hold").arg(event.box + 1);
+        return QStringLiteral("%1 Check%2 through the window")
+            .arg(event.released ? QStringLiteral("click") : QStringLiteral("press and hold"))
+            .arg(event.box + 1);
     }
     return QString();
 }

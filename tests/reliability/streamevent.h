@@ -20,6 +20,8 @@ enum class Kind : std::uint8_t {
     ActivateEvent, ///< WindowActivate sent to the form
     Reactivate,    ///< the application deactivates the window and activates it again
     Resize,
+    Repaint,       ///< QWidget::repaint of the form or of one of its controls, which paints at once
+    PressBox,      ///< a left press on a check box, through the window or sent to the box
 };
 
 enum class Target : std::uint8_t {
@@ -41,8 +43,13 @@ struct Event
     int modifiers = 0;    ///< bit set over the modifiers tried
     bool viaWindow = false; ///< through the window system (QTest on the window) rather than sent to the form
     int box = 0;          ///< 0, 1, 2: Check1, Check2, Check3
+    bool released = false; ///< PressBox through the window: the release follows at once, a click
+    int widget = 0;       ///< Repaint only: 0 the form, 1 and 2 Label1 and Label2, 3 to 5 Check1 to Check3
     QSize size;           ///< Resize only
 };
+
+/// The widgets that Repaint picks from.
+inline constexpr int repaintedWidgets = 6;
 
 /// The buttons and modifiers that events pick from; the figure must treat them all alike.
 inline constexpr int buttonCount = 5;

@@ -23,9 +23,10 @@ int totalEvents()
 
 }
 
-/// Random streams of user actions on a real window: after every event the scene keeps its
-/// invariants, nothing is reported but what the event must report, and the picture is
-/// the figure of the stored triangle with the checked areas.
+/// Random streams of user actions on a real window, with paints that Qt makes by itself among
+/// them: after every event the scene keeps its invariants, nothing is reported but what the
+/// event must report, and the picture is the figure of the stored triangle with the checked
+/// areas; once repainted, the screen shows what a repaint of the whole window shows.
 class EventStream : public QObject
 {
     Q_OBJECT
