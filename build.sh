@@ -43,11 +43,25 @@ build() {
     cmake --build --preset "$preset"
 }
 
+# run_tests PRESET: runs a preset's tests. A test that finds a tool missing reports itself
+# skipped; here every tool was installed, so a skip is a failure.
+run_tests() {
+    local log skipped
+    log=$(mktemp)
+    ctest --preset "$1" -j"$(nproc)" | tee "$log"
+    skipped=$(grep -F '***Skipped' "$log" || true)
+    rm -f "$log"
+    if [ -n "$skipped" ]; then
+        printf 'build.sh: tests skipped although their tools were installed:\n%s\n' "$skipped" >&2
+        return 1
+    fi
+}
+
 case "${1:-}" in
 run)
     install_missing "${program_packages[@]}"
     # The program alone: the tests and benchmarks need the test toolchain.
-    build default -DBUILD_TESTING=OFF -DPYTHAGORAS_BENCHMARKS=OFF
+    build default -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF -DPYTHAGORAS_BENCHMARKS=OFF
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         echo "build.sh: built build/pythagoras; it needs a graphical session (X11 or Wayland) to start" >&2
         exit 1
@@ -57,20 +71,20 @@ run)
 test)
     install_missing
     # Tests and benchmarks on again, after a run that left them out.
-    build default -DBUILD_TESTING=ON -DPYTHAGORAS_BENCHMARKS=ON
-    ctest --preset default -j"$(nproc)"
+    build default -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=ON -DPYTHAGORAS_BENCHMARKS=ON
+    run_tests default
     # A short soak of the real program: bursts of drags and box presses, paced moves, resizes.
     python3 bench/soak.py build 20000
     # Clang must build the same code cleanly with warnings as errors.
     build clang
     build sanitize
-    ctest --preset sanitize -j"$(nproc)"
+    run_tests sanitize
     build fuzz
     bash tests/fuzz/run.sh build-fuzz
     bash packaging/ci-check.sh build
     build web
     npm ci --prefix tests/web --no-audit --no-fund
-    ctest --preset web -j"$(nproc)"
+    run_tests web
     ;;
 web)
     install_missing cmake ninja-build emscripten python3
