@@ -6,6 +6,7 @@
 #include "surface/palette.h"
 #include "surface/qtcolour.h"
 #include "surface/runtimeerror.h"
+#include "surface/strokes.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>

@@ -1,3 +1,4 @@
+#include "surface/strokes.h"
 #include "surface/tilemask.h"
 #include "surface/transientlayer.h"
 

@@ -1,0 +1,55 @@
+#include "surface/strokes.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A one-pixel dotted line along x or y as a picture at the device pixel ratio: one dot, two
+// gaps, from its start, as the dotted pen draws them.
+QImage dottedLinePicture(bool horizontal, double length, const QColor &colour, qreal devicePixelRatio)
+{
+    const int across = std::max(1, qRound(devicePixelRatio));
+    const int along = std::max(1, qRound(length * devicePixelRatio));
+    QImage picture(horizontal ? QSize(along, across) : QSize(across, along), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QRgb ink = qPremultiply(colour.rgba());
+    for (int step = 0; step < along; ++step) {
+        if (step % (3 * across) >= across)
+            continue;
+        for (int side = 0; side < across; ++side) {
+            const QPoint pixel = horizontal ? QPoint(step, side) : QPoint(side, step);
+            reinterpret_cast<QRgb *>(picture.scanLine(pixel.y()))[pixel.x()] = ink;
+        }
+    }
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+}
+
+double strokeReach(const QPen &pen)
+{
+    // A pixel more than half the pen: the rasteriser may round a stroke's edge outwards.
+    return pen.widthF() / 2 + 1;
+}
+
+void drawStroke(QPainter &painter, const QLineF &logical, const QPen &pen)
+{
+    const bool horizontal = logical.dy() == 0;
+    const bool vertical = logical.dx() == 0;
+    if (pen.style() != Qt::DotLine || pen.widthF() != 1 || !(horizontal || vertical)) {
+        painter.setPen(pen);
+        painter.drawLine(logical);
+        return;
+    }
+    // Dashing a pen is slow, and many times slower once it is scaled for a dense screen;
+    // a grid line is a picture copied in one go.
+    const QPointF start(std::min(logical.x1(), logical.x2()), std::min(logical.y1(), logical.y2()));
+    const double length = horizontal ? std::abs(logical.dx()) : std::abs(logical.dy());
+    painter.drawImage(start, dottedLinePicture(horizontal, length, pen.color(), painter.device()->devicePixelRatio()));
+}
