@@ -37,7 +37,6 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     if (logicalSize == m_size && devicePixelRatio == m_devicePixelRatio)
         return;
     endPainting();
-    const QImage oldPersistent = m_persistent;
     if (devicePixelRatio != m_devicePixelRatio)
         m_textPictures.clear();
     m_size = logicalSize;
@@ -55,12 +54,8 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     // Point sizes of the area texts follow the screen the window is on.
     m_persistent.setDotsPerMeterX(qRound(m_client.logicalDpiX() / 0.0254));
     m_persistent.setDotsPerMeterY(qRound(m_client.logicalDpiY() / 0.0254));
+    // Blank until the Resize handler, which follows every resize, draws the grid afresh.
     m_persistent.fill(toQColor(m_backColour));
-    if (!oldPersistent.isNull()) {
-        QPainter painter(&m_persistent);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), oldPersistent);
-    }
 }
 
 void RasterSurface::paint(QPainter &painter, const QRegion &region)

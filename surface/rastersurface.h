@@ -30,7 +30,7 @@ public:
     /// The boxes that Value reads, in the order Check1, Check2, Check3.
     void bindCheckBoxes(const QCheckBox *check1, const QCheckBox *check2, const QCheckBox *check3);
 
-    /// Follows the client area to a new size; the layers keep what they hold at the top left.
+    /// Follows the client area to a new size, with the persistent layer blank.
     void resize(const QSize &logicalSize, qreal devicePixelRatio);
     /// Paints the persistent, then the transient layer onto the widget for a region.
     void paint(QPainter &painter, const QRegion &region);

@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "ui/redrawcycle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,6 +105,8 @@ private slots:
     void pressOnControlStaysThere_data();
     void pressOnControlStaysThere();
     void resizeFollowsTheWindowNotAStaleEvent();
+    void gridIsDrawnAfreshOnEveryResize_data();
+    void gridIsDrawnAfreshOnEveryResize();
     void degenerateClientArea_data();
     void degenerateClientArea();
     void handlersIgnoreFlagsLeftBeforeTheEvent_data();
@@ -333,6 +336,40 @@ void Form1Test::resizeFollowsTheWindowNotAStaleEvent()
     const QImage &layer = form.surface().persistentLayer();
     QCOMPARE(layer.deviceIndependentSize().toSize(), QSize(731, 826));
     QCOMPARE(form.scene().WorldTop, 0.5 * double(30.0f * 826.0f / 731.0f));
+}
+
+void Form1Test::gridIsDrawnAfreshOnEveryResize_data()
+{
+    QTest::addColumn<QList<QSize>>("sizes");
+
+    QTest::addRow("larger") << QList<QSize>{{1200, 900}};
+    QTest::addRow("smaller") << QList<QSize>{{400, 300}};
+    QTest::addRow("wider, then taller") << QList<QSize>{{1200, 400}, {500, 900}};
+    QTest::addRow("smaller, then back") << QList<QSize>{{400, 300}, {847, 630}};
+    QTest::addRow("through no height") << QList<QSize>{{847, 0}, {600, 630}};
+}
+
+void Form1Test::gridIsDrawnAfreshOnEveryResize()
+{
+    QFETCH(QList<QSize>, sizes);
+
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget referenceClient;
+    referenceClient.setFont(form.font());
+    for (const QSize &size : sizes) {
+        form.resize(size);
+        // The grid that a fresh drawing at this size and world window gives.
+        RasterSurface reference(referenceClient);
+        reference.resize(size, form.devicePixelRatioF());
+        const MainWindowControls &controls = form.controls();
+        reference.bindCheckBoxes(controls.Check1, controls.Check2, controls.Check3);
+        SceneState scene = form.scene();
+        reference.Scale(float(scene.WorldLeft), float(scene.WorldTop), float(scene.WorldRight), float(scene.WorldBottom));
+        ui::Activate(scene, reference);
+        QCOMPARE(form.surface().persistentLayer(), reference.persistentLayer());
+    }
 }
 
 void Form1Test::degenerateClientArea_data()
