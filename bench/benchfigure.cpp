@@ -1,4 +1,5 @@
 #include "benchfigure.h"
+#include "surfaceprobe.h"
 
 #include "interaction/vertexdrag.h"
 #include "surface/runtimeerror.h"
@@ -59,7 +60,7 @@ void BenchFigure::settle()
     // The surface asks for its repaint once the handler has returned, within a frame of
     // the screen, and the repaint itself is posted by that request.
     QApplication::processEvents();
-    while (surface().repaintPending())
+    while (SurfaceProbe::repaintPending(surface()))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
 }

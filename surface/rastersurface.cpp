@@ -92,27 +92,6 @@ QPointF RasterSurface::worldToLogical(double x, double y) const
     return QPointF(m_scale.toPixelX(x), m_scale.toPixelY(y));
 }
 
-const QImage &RasterSurface::persistentLayer()
-{
-    endPainting();
-    return m_persistent;
-}
-
-const QImage &RasterSurface::transientLayer()
-{
-    if (m_transientPicture.size() != m_persistent.size() || m_transientPictureRevision != m_transient.revision()) {
-        m_transientPicture = QImage(m_persistent.size(), QImage::Format_ARGB32_Premultiplied);
-        m_transientPicture.setDevicePixelRatio(m_devicePixelRatio);
-        m_transientPicture.fill(Qt::transparent);
-        if (!m_transientPicture.isNull()) {
-            QPainter painter(&m_transientPicture);
-            m_transient.draw(painter, QRegion(QRect(QPoint(0, 0), m_size)));
-        }
-        m_transientPictureRevision = m_transient.revision();
-    }
-    return m_transientPicture;
-}
-
 void RasterSurface::Scale(float left, float top, float right, float bottom)
 {
     m_scale.set(left, top, right, bottom, m_size.width(), m_size.height());

@@ -38,13 +38,6 @@ public:
     QPointF toWorld(const QPointF &logical) const;
     QPointF worldToLogical(double x, double y) const;
 
-    /// Whether drawing waits for its repaint, which comes within a frame of the screen.
-    bool repaintPending() const { return m_changesQueued || m_frameWait.isActive(); }
-
-    /// The layers as images at the device pixel ratio, with all drawing so far applied.
-    const QImage &persistentLayer();
-    const QImage &transientLayer();
-
     void Scale(float left, float top, float right, float bottom) override;
     float ScaleWidth() override;
     float ScaleHeight() override;
@@ -63,6 +56,8 @@ public:
     std::int16_t Value(CheckBox box) override;
 
 private:
+    friend class SurfaceProbe;
+
     /// The painter on the persistent layer, begun on first use and kept open until the
     /// layers are next painted; null while the client area is empty.
     QPainter *persistentPainter(const char *operation);
@@ -84,9 +79,6 @@ private:
     QImage m_persistent;
     QPainter m_persistentPainter;
     TransientLayer m_transient;
-    /// The transient layer as an image, made when asked for, for the revision it shows.
-    QImage m_transientPicture;
-    unsigned m_transientPictureRevision = 0;
     /// What changed on either layer since the window was last asked to repaint.
     TileMask m_changed;
     bool m_changesQueued = false;

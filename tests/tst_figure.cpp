@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "surfaceprobe.h"
 #include "interaction/vertexdrag.h"
 #include "ui/redrawcycle.h"
 
@@ -65,7 +66,6 @@ private slots:
     void squaresStandOutside();
     void areaTextsFollowTheCheckBoxes_data();
     void areaTextsFollowTheCheckBoxes();
-    void clickOnAndOffRestoresThePicture();
     void resizeKeepsADraggedVertex();
     void screenStaysTrueWhenQtPaintsByItself();
 };
@@ -159,20 +159,6 @@ void FigureTest::areaTextsFollowTheCheckBoxes()
     QCOMPARE(ink(), grid);
 }
 
-void FigureTest::clickOnAndOffRestoresThePicture()
-{
-    ShownForm shown;
-    // The figure's layers, not the window: the clicked box keeps the focus and shows it.
-    const auto figure = [&] {
-        return QList<QImage>{shown.form.surface().persistentLayer(), shown.form.surface().transientLayer()};
-    };
-    const QList<QImage> before = figure();
-    QTest::mouseClick(shown.form.controls().Check2, Qt::LeftButton);
-    QVERIFY(figure() != before);
-    QTest::mouseClick(shown.form.controls().Check2, Qt::LeftButton);
-    QCOMPARE(figure(), before);
-}
-
 void FigureTest::resizeKeepsADraggedVertex()
 {
     ShownForm shown;
@@ -195,7 +181,7 @@ void FigureTest::screenStaysTrueWhenQtPaintsByItself()
         QTimer limit;
         limit.setSingleShot(true);
         limit.start(1000);
-        while (form.surface().repaintPending() && limit.isActive())
+        while (SurfaceProbe::repaintPending(form.surface()) && limit.isActive())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
     };

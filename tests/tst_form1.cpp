@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "surfaceprobe.h"
 #include "ui/redrawcycle.h"
 
 #include <QApplication>
@@ -281,12 +282,12 @@ void Form1Test::loadRunsBeforeTheWindowShows()
     QCOMPARE(form.scene().DragMode, std::int16_t(1));
     QCOMPARE(form.scene().X3, 3.0);
     const QPoint blueSide = pixelOf(form, -0.5, -2);
-    QCOMPARE(qAlpha(form.surface().transientLayer().pixel(blueSide)), 0);
+    QCOMPARE(qAlpha(SurfaceProbe::transientLayer(form.surface()).pixel(blueSide)), 0);
 
     // Showing the window sizes it: the Resize handler draws the figure.
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.surface().transientLayer().pixel(blueSide), qRgb(0, 0, 255));
+    QCOMPARE(SurfaceProbe::transientLayer(form.surface()).pixel(blueSide), qRgb(0, 0, 255));
 }
 
 void Form1Test::pressOnControlStaysThere_data()
@@ -333,7 +334,7 @@ void Form1Test::resizeFollowsTheWindowNotAStaleEvent()
     QResizeEvent stale(QSize(1219, 1193), QSize(731, 826));
     QApplication::sendEvent(&form, &stale);
 
-    const QImage &layer = form.surface().persistentLayer();
+    const QImage &layer = SurfaceProbe::persistentLayer(form.surface());
     QCOMPARE(layer.deviceIndependentSize().toSize(), QSize(731, 826));
     QCOMPARE(form.scene().WorldTop, 0.5 * double(30.0f * 826.0f / 731.0f));
 }
@@ -368,7 +369,7 @@ void Form1Test::gridIsDrawnAfreshOnEveryResize()
         SceneState scene = form.scene();
         reference.Scale(float(scene.WorldLeft), float(scene.WorldTop), float(scene.WorldRight), float(scene.WorldBottom));
         ui::Activate(scene, reference);
-        QCOMPARE(form.surface().persistentLayer(), reference.persistentLayer());
+        QCOMPARE(SurfaceProbe::persistentLayer(form.surface()), SurfaceProbe::persistentLayer(reference));
     }
 }
 
@@ -408,7 +409,7 @@ void Form1Test::degenerateClientArea()
     QCOMPARE(form.scene().WorldTop, designedTop);
     QVERIFY(qAbs(designedTop - 11.157) < 1e-3);
     QCOMPARE(form.scene().X1, 2.0);
-    QCOMPARE(form.surface().transientLayer().pixel(pixelOf(form, -0.5, -2)), qRgb(0, 0, 255));
+    QCOMPARE(SurfaceProbe::transientLayer(form.surface()).pixel(pixelOf(form, -0.5, -2)), qRgb(0, 0, 255));
 }
 
 void Form1Test::handlersIgnoreFlagsLeftBeforeTheEvent_data()

@@ -1,4 +1,5 @@
 #include "comparisons.h"
+#include "surfaceprobe.h"
 
 #include "surface/palette.h"
 #include "surface/rastersurface.h"
@@ -195,7 +196,7 @@ void RasterSurfaceTest::penStyle()
     // Without a colour the line takes the foreground colour, black.
     surface.Line(20, 50, 180, 50, std::nullopt);
 
-    const QImage &layer = surface.persistentLayer();
+    const QImage &layer = SurfaceProbe::persistentLayer(surface);
     int black = 0;
     for (int x = 40; x < 160; ++x)
         black += layer.pixel(x, 50) == qRgb(0, 0, 0);
@@ -240,7 +241,7 @@ void RasterSurfaceTest::dottedLineFollowsTheDesignedPattern()
     surface.AutoRedraw(autoRedraw);
     surface.DrawStyle(DrawStyleDotted);
     surface.Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()), std::nullopt);
-    QImage drawn = autoRedraw ? surface.persistentLayer() : surface.transientLayer();
+    QImage drawn = autoRedraw ? SurfaceProbe::persistentLayer(surface) : SurfaceProbe::transientLayer(surface);
     drawn = drawn.convertToFormat(QImage::Format_ARGB32);
 
     // One dot, then two gaps, each the pen's size in device pixels, counted from the line's
@@ -276,7 +277,7 @@ void RasterSurfaceTest::printPutsTopLeftCornerAtCurrentPosition()
     surface.CurrentY(50);
     surface.Print("74");
 
-    const QImage &layer = surface.transientLayer();
+    const QImage &layer = SurfaceProbe::transientLayer(surface);
     QRect inked;
     for (int y = 0; y < layer.height(); ++y)
         for (int x = 0; x < layer.width(); ++x)
@@ -301,7 +302,7 @@ void RasterSurfaceTest::transientDrawingSurvivesRepaint()
     // Covering and uncovering the window repaints it from the layers again and again.
     for (int repaint = 0; repaint < 3; ++repaint)
         QCOMPARE(composite(surface, QSize(200, 100)).pixel(100, 50), qRgb(0, 0, 255));
-    QCOMPARE(surface.transientLayer().pixel(100, 50), qRgb(0, 0, 255));
+    QCOMPARE(SurfaceProbe::transientLayer(surface).pixel(100, 50), qRgb(0, 0, 255));
 }
 
 void RasterSurfaceTest::repaintOfARegionShowsTheLayers_data()
@@ -347,10 +348,10 @@ void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
         painter.setClipRegion(region);
         surface.paint(painter, region);
     }
-    QImage expected = surface.persistentLayer().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage expected = SurfaceProbe::persistentLayer(surface).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&expected);
-        painter.drawImage(0, 0, surface.transientLayer());
+        painter.drawImage(0, 0, SurfaceProbe::transientLayer(surface));
     }
     const QImage whole = expected.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(whole.size(), deviceSize);
@@ -391,7 +392,7 @@ void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
     window.surface.resize(window.size(), 1);
     window.surface.DrawWidth(2);
     const auto waitForRepaint = [&] {
-        QTRY_VERIFY(!window.surface.repaintPending());
+        QTRY_VERIFY(!SurfaceProbe::repaintPending(window.surface));
         QCoreApplication::processEvents();
     };
     const qreal refreshRate = window.screen()->refreshRate() >= 1 ? window.screen()->refreshRate() : 60;

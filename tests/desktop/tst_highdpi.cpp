@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "surfaceprobe.h"
 #include "surface/rastersurface.h"
 
 #include <QTest>
@@ -60,9 +61,9 @@ void HighDpiTest::layersHaveTheScreensDensity()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     QCOMPARE(form.devicePixelRatioF(), 2.0);
-    for (const QImage *layer : {&form.surface().persistentLayer(), &form.surface().transientLayer()}) {
-        QCOMPARE(layer->size(), QSize(2 * 847, 2 * 630));
-        QCOMPARE(layer->devicePixelRatio(), 2.0);
+    for (const QImage &layer : {SurfaceProbe::persistentLayer(form.surface()), SurfaceProbe::transientLayer(form.surface())}) {
+        QCOMPARE(layer.size(), QSize(2 * 847, 2 * 630));
+        QCOMPARE(layer.devicePixelRatio(), 2.0);
     }
 }
 
@@ -86,7 +87,7 @@ void HighDpiTest::widePenIsTwiceAsManyDevicePixels()
     Form1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage &layer = form.surface().transientLayer();
+    const QImage &layer = SurfaceProbe::transientLayer(form.surface());
 
     // A strip 60 device pixels long across the side, one pixel thick.
     const QPoint centre = toDevice(form, onSide.x(), onSide.y());
@@ -126,7 +127,7 @@ void HighDpiTest::textIsSharperThanAnUpscale()
     // The window's transient layer holds the triangle; Cls leaves it clear for the text.
     form.surface().Cls();
     printArea(form.surface());
-    const QImage &dense = form.surface().transientLayer();
+    const QImage &dense = SurfaceProbe::transientLayer(form.surface());
 
     // The same text through the same surface code at 1x, in the window's font and units.
     QWidget client;
@@ -139,7 +140,7 @@ void HighDpiTest::textIsSharperThanAnUpscale()
     reference.AutoRedraw(false);
     reference.FontSize(40);
     printArea(reference);
-    const QImage upscaled = reference.transientLayer().scaled(dense.size(), Qt::IgnoreAspectRatio, upscale);
+    const QImage upscaled = SurfaceProbe::transientLayer(reference).scaled(dense.size(), Qt::IgnoreAspectRatio, upscale);
 
     const Coverage sharp = coverage(dense, dense.rect());
     const Coverage blurred = coverage(upscaled, upscaled.rect());

@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "surfaceprobe.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -33,7 +34,7 @@ void OwnFaceTest::windowLooksTheSameWhateverFontsThereAre()
     for (QWidget *control : std::initializer_list<QWidget *>{controls.Label1, controls.Label2, controls.Check1})
         QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Pythagoras Gothic"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(!form.surface().repaintPending(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!SurfaceProbe::repaintPending(form.surface()), 1000);
     const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (mode == QLatin1String("keep")) {
         QVERIFY(picture.save(picturePath));

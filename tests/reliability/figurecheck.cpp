@@ -1,4 +1,5 @@
 #include "figurecheck.h"
+#include "surfaceprobe.h"
 
 #include "app/form1.h"
 #include "scene/scenestate.h"
@@ -134,10 +135,10 @@ std::optional<QString> FigureCheck::after(const Event &event)
         return mismatch;
     if (auto violation = sceneViolation())
         return violation;
-    const qint64 transientKey = m_form.surface().transientLayer().cacheKey();
-    const qint64 persistentKey = m_form.surface().persistentLayer().cacheKey();
-    const bool drew = transientKey != m_transientKey || persistentKey != m_persistentKey;
-    m_transientKey = transientKey;
+    const unsigned transientRevision = SurfaceProbe::transientRevision(m_form.surface());
+    const qint64 persistentKey = SurfaceProbe::persistentLayer(m_form.surface()).cacheKey();
+    const bool drew = transientRevision != m_transientRevision || persistentKey != m_persistentKey;
+    m_transientRevision = transientRevision;
     m_persistentKey = persistentKey;
     if (!drew && !mustDraw(event.kind) && ++m_eventsSinceComparison < comparisonInterval)
         return std::nullopt;
@@ -161,8 +162,8 @@ std::optional<QString> FigureCheck::afterStart()
         return mismatch;
     if (auto violation = sceneViolation())
         return violation;
-    m_transientKey = m_form.surface().transientLayer().cacheKey();
-    m_persistentKey = m_form.surface().persistentLayer().cacheKey();
+    m_transientRevision = SurfaceProbe::transientRevision(m_form.surface());
+    m_persistentKey = SurfaceProbe::persistentLayer(m_form.surface()).cacheKey();
     return layersMismatch();
 }
 
@@ -211,7 +212,7 @@ std::optional<QString> FigureCheck::layersMismatch()
 {
     SceneState copy = m_form.scene();
     // The full redraw clears both layers first, so a reference of the right size is reused.
-    if (m_reference.persistentLayer().size() != m_form.surface().persistentLayer().size() || m_form.size().isEmpty())
+    if (SurfaceProbe::persistentLayer(m_reference).size() != SurfaceProbe::persistentLayer(m_form.surface()).size() || m_form.size().isEmpty())
         m_reference.resize(m_form.size(), m_form.devicePixelRatioF());
     // The form's surface got this scale from the initialiser's last successful run.
     m_reference.Scale(float(copy.WorldLeft), float(copy.WorldTop), float(copy.WorldRight), float(copy.WorldBottom));
@@ -221,9 +222,9 @@ std::optional<QString> FigureCheck::layersMismatch()
     } catch (const std::exception &error) {
         return QStringLiteral("picture: a full redraw of the state failed: %1").arg(QString::fromUtf8(error.what()));
     }
-    if (auto mismatch = layerMismatch("the persistent layer", m_form.surface().persistentLayer(), m_reference.persistentLayer()))
+    if (auto mismatch = layerMismatch("the persistent layer", SurfaceProbe::persistentLayer(m_form.surface()), SurfaceProbe::persistentLayer(m_reference)))
         return mismatch;
-    return layerMismatch("the transient layer", m_form.surface().transientLayer(), m_reference.transientLayer());
+    return layerMismatch("the transient layer", SurfaceProbe::transientLayer(m_form.surface()), SurfaceProbe::transientLayer(m_reference));
 }
 
 std::optional<QString> FigureCheck::screenMismatch()
@@ -236,9 +237,9 @@ std::optional<QString> FigureCheck::screenMismatch()
     QTimer limit;
     limit.setSingleShot(true);
     limit.start(1000);
-    while (m_form.surface().repaintPending() && limit.isActive())
+    while (SurfaceProbe::repaintPending(m_form.surface()) && limit.isActive())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (m_form.surface().repaintPending())
+    if (SurfaceProbe::repaintPending(m_form.surface()))
         return QStringLiteral("picture: the repaint of what changed did not come within a second");
     QApplication::processEvents();
     const QImage shown = m_form.screen()->grabWindow(m_form.winId()).toImage().convertToFormat(QImage::Format_RGB32);

@@ -63,7 +63,7 @@ private:
     std::string m_expectedReport;
     ReferenceClient m_referenceClient;
     RasterSurface m_reference;
-    qint64 m_transientKey = 0;
+    unsigned m_transientRevision = 0;
     qint64 m_persistentKey = 0;
     int m_eventsSinceComparison = 0;
     int m_comparisonsSinceScreen = 0;

@@ -1,0 +1,36 @@
+#include "surfaceprobe.h"
+
+#include "surface/rastersurface.h"
+
+#include <QPainter>
+#include <QRegion>
+
+const QImage &SurfaceProbe::persistentLayer(RasterSurface &surface)
+{
+    surface.endPainting();
+    return surface.m_persistent;
+}
+
+QImage SurfaceProbe::transientLayer(const RasterSurface &surface)
+{
+    // Not through paint(), which marks the drawing it shows as shown: looking at the layer
+    // must not change what the window repaints next.
+    QImage picture(surface.m_persistent.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(surface.m_devicePixelRatio);
+    picture.fill(Qt::transparent);
+    if (!picture.isNull()) {
+        QPainter painter(&picture);
+        surface.m_transient.draw(painter, QRegion(QRect(QPoint(0, 0), surface.m_size)));
+    }
+    return picture;
+}
+
+unsigned SurfaceProbe::transientRevision(const RasterSurface &surface)
+{
+    return surface.m_transient.revision();
+}
+
+bool SurfaceProbe::repaintPending(const RasterSurface &surface)
+{
+    return surface.m_changesQueued || surface.m_frameWait.isActive();
+}

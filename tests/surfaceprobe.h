@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+
+class RasterSurface;
+
+/// What the tests and the benchmarks read of a raster surface beyond what the program asks
+/// of it.
+class SurfaceProbe
+{
+public:
+    /// The persistent layer as an image at the device pixel ratio, all drawing so far applied.
+    static const QImage &persistentLayer(RasterSurface &surface);
+    /// The transient layer alone, over a transparent image of the persistent layer's size,
+    /// drawn as a repaint draws it.
+    static QImage transientLayer(const RasterSurface &surface);
+    /// Changes whenever the transient layer does.
+    static unsigned transientRevision(const RasterSurface &surface);
+    /// Whether drawing waits for its repaint, which comes within a frame of the screen.
+    static bool repaintPending(const RasterSurface &surface);
+};
