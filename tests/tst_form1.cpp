@@ -410,6 +410,13 @@ void Form1Test::degenerateClientArea()
     QVERIFY(qAbs(designedTop - 11.157) < 1e-3);
     QCOMPARE(form.scene().X1, 2.0);
     QCOMPARE(SurfaceProbe::transientLayer(form.surface()).pixel(pixelOf(form, -0.5, -2)), qRgb(0, 0, 255));
+    // And the window takes a drag as before, reporting nothing.
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, pixelOf(form, 3, -2));
+    QTest::mouseMove(form.windowHandle(), pixelOf(form, 6, -2));
+    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, pixelOf(form, 6, -2));
+    QCOMPARE(form.scene().X3, 6.0);
+    QCOMPARE(form.scene().Y3, -2.0);
+    QCOMPARE(QString::fromStdString(errors.text()), report.isNull() ? QString("") : report);
 }
 
 void Form1Test::handlersIgnoreFlagsLeftBeforeTheEvent_data()

@@ -1,8 +1,5 @@
-#include "figurecheck.h"
-#include "formdriver.h"
 #include "streamrun.h"
 
-#include "app/form1.h"
 
 #include <QtTest>
 
@@ -33,8 +30,6 @@ class EventStream : public QObject
 
 private slots:
     void randomStreamsKeepTheFigure();
-    void failedResizeIsReportedOnceAndTheWindowGoesOn_data();
-    void failedResizeIsReportedOnceAndTheWindowGoesOn();
 };
 
 void EventStream::randomStreamsKeepTheFigure()
@@ -62,40 +57,6 @@ void EventStream::randomStreamsKeepTheFigure()
                              .arg(stream::describe(shortest))));
     }
     qInfo("%d events in %d streams", seeds * eventsPerSeed, seeds);
-}
-
-void EventStream::failedResizeIsReportedOnceAndTheWindowGoesOn_data()
-{
-    QTest::addColumn<QSize>("client");
-    QTest::addColumn<QString>("report");
-
-    QTest::addRow("zero width") << QSize(0, 150) << "pythagoras: Resize: floating point: division by zero\n";
-    QTest::addRow("zero by zero") << QSize(0, 0) << "pythagoras: Resize: floating point: invalid operation\n";
-}
-
-void EventStream::failedResizeIsReportedOnceAndTheWindowGoesOn()
-{
-    QFETCH(QSize, client);
-    QFETCH(QString, report);
-
-    stream::ReportCapture reports;
-    Form1 form;
-    stream::start(form);
-    QCOMPARE(QString::fromStdString(reports.take()), QString());
-
-    form.resize(client);
-    QCOMPARE(QString::fromStdString(reports.take()), report);
-
-    // Back to a usable size, the window draws and drags as before, and reports nothing.
-    form.resize(240, 180);
-    const QPoint vertex3 = form.surface().worldToLogical(3, -2).toPoint();
-    const QPoint target = form.surface().worldToLogical(6, -2).toPoint();
-    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, vertex3);
-    QTest::mouseMove(form.windowHandle(), target);
-    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, target);
-    QCOMPARE(form.scene().X3, 6.0);
-    QCOMPARE(form.scene().Y3, -2.0);
-    QCOMPARE(QString::fromStdString(reports.take()), QString());
 }
 
 QTEST_MAIN(EventStream)
