@@ -1,6 +1,5 @@
 #include "streamrun.h"
 
-
 #include <QtTest>
 
 #include <cstdlib>
