@@ -34,9 +34,12 @@ struct Figure
     }
 };
 
+/// The triangle and the drag as the scene holds them, vertices in full precision: a step
+/// that left a vertex off the grid must not compare equal to one on it.
 struct Drag
 {
-    std::int16_t X1, Y1, X2, Y2, X3, Y3, DragVertex, DragMode;
+    double X1, Y1, X2, Y2, X3, Y3;
+    std::int16_t DragVertex, DragMode;
     bool operator==(const Drag &other) const
     {
         return X1 == other.X1 && Y1 == other.Y1 && X2 == other.X2 && Y2 == other.Y2 && X3 == other.X3
@@ -46,15 +49,16 @@ struct Drag
 
 Drag dragOf(const SceneState &scene)
 {
-    return {std::int16_t(scene.X1), std::int16_t(scene.Y1), std::int16_t(scene.X2), std::int16_t(scene.Y2),
-            std::int16_t(scene.X3), std::int16_t(scene.Y3), scene.DragVertex, scene.DragMode};
+    return {scene.X1, scene.Y1, scene.X2, scene.Y2, scene.X3, scene.Y3, scene.DragVertex, scene.DragMode};
 }
 
 char *toString(const Drag &drag)
 {
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
     return qstrdup(QStringLiteral("(%1, %2) (%3, %4) (%5, %6), DragVertex %7, DragMode %8")
-                       .arg(drag.X1).arg(drag.Y1).arg(drag.X2).arg(drag.Y2).arg(drag.X3).arg(drag.Y3)
-                       .arg(drag.DragVertex).arg(drag.DragMode)
+                       .arg(exact(drag.X1), exact(drag.Y1), exact(drag.X2), exact(drag.Y2), exact(drag.X3), exact(drag.Y3))
+                       .arg(drag.DragVertex)
+                       .arg(drag.DragMode)
                        .toUtf8()
                        .constData());
 }
