@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real program as a screen reader sees it over AT-SPI, on an X server of its own.
 
-usage: dbus-run-session -- atspitree.py PROGRAM OUTPUT_DIR
+usage: onsessionbus.py atspitree.py PROGRAM OUTPUT_DIR
 
 Starts the session of atspisession.py and PROGRAM in it, dumps the accessible tree into
 OUTPUT_DIR/tree.txt (and onto standard output), and checks the frame and its title, the
@@ -15,11 +15,11 @@ import os
 import sys
 import time
 
-from gi.repository import GLib
+from atspisession import TOOLS, Failure, Session, require
 
-from atspisession import Failure, Session
-
-pyatspi = None
+# Imported in check(): a machine without pyatspi (and GLib, which comes with it) skips the
+# test, and pyatspi connects when imported, so only once the session's bus is up.
+GLib = pyatspi = None
 
 TITLE = '三角形の辺の上にできる正方形の面積の比較'
 FIGURE = '三角形と辺の上の正方形の図'
@@ -82,30 +82,15 @@ def expect(what, actual, expected):
         raise Failure('%s: %r, expected %r' % (what, actual, expected))
 
 
-class Program:
-    def __init__(self, session, path, output_dir):
-        self.session = session
-        self.log = open(os.path.join(output_dir, 'pythagoras.log'), 'w+')
-        self.process = session.spawn([path], env=session.env, stdout=self.log, stderr=self.log)
-
-    def assert_alive(self):
-        if self.process.poll() is not None:
-            raise Failure('pythagoras exited with status %d' % self.process.returncode)
-        self.log.flush()
-        self.log.seek(0)
-        # The event boundary reports every abandoned handler on stderr.
-        errors = [line for line in self.log.read().splitlines() if line.startswith('pythagoras:')]
-        if errors:
-            raise Failure('pythagoras abandoned a handler:\n' + '\n'.join(errors))
-
-    def frame(self):
-        self.assert_alive()
-        desktop = pyatspi.Registry.getDesktop(0)
-        for application in children(desktop):
-            if application is not None and application.name == 'pythagoras':
-                frames = [child for child in children(application) if child.getRole() == pyatspi.ROLE_FRAME]
-                return frames[0] if frames and frames[0].getState().contains(pyatspi.STATE_SHOWING) else None
-        return None
+def program_frame(session):
+    """The program's frame in the registry once it shows, or None."""
+    session.assert_program_alive()
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in children(desktop):
+        if application is not None and application.name == 'pythagoras':
+            frames = [child for child in children(application) if child.getRole() == pyatspi.ROLE_FRAME]
+            return frames[0] if frames and frames[0].getState().contains(pyatspi.STATE_SHOWING) else None
+    return None
 
 
 class EventLog:
@@ -132,13 +117,14 @@ def xdotool(session, *arguments):
 
 
 def check(program_path, output_dir):
-    global pyatspi
+    global GLib, pyatspi
+    from gi.repository import GLib
     session = Session()
     try:
-        # Only once the session's accessibility bus is up: pyatspi connects when imported.
         import pyatspi
-        program = Program(session, program_path, output_dir)
-        frame = pump_until(program.frame, TIMEOUT, 'no frame of pythagoras appeared in the registry')
+        session.start_program(program_path, os.path.join(output_dir, 'pythagoras.log'))
+        frame = pump_until(lambda: program_frame(session), TIMEOUT,
+                           'no frame of pythagoras appeared in the registry')
         events = EventLog()
 
         tree = dump(frame)
@@ -171,7 +157,7 @@ def check(program_path, output_dir):
         pump_until(lambda: events.has('object:property-change:accessible-description', 'image', FIGURE)
                    and events.has('object:property-change:accessible-name', 'image', '頂点1 (-4, 5)'),
                    TIMEOUT, 'the registry passed on no change of the drag: %r' % events.seen)
-        program.assert_alive()
+        session.assert_program_alive()
 
         # A real click on the red box, where the tree says it is.
         events.clear()
@@ -185,7 +171,7 @@ def check(program_path, output_dir):
         pump_until(lambda: events.has('object:property-change:accessible-description', 'check box', '赤の正方形')
                    and events.has('object:property-change:accessible-description', 'image', FIGURE),
                    TIMEOUT, 'the registry passed on no change of the click: %r' % events.seen)
-        program.assert_alive()
+        session.assert_program_alive()
 
         after = dump(frame)
         with open(os.path.join(output_dir, 'tree-after.txt'), 'w') as out:
@@ -198,6 +184,7 @@ def check(program_path, output_dir):
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
+    require(TOOLS + ('xdotool',), modules=('pyatspi',))
     os.makedirs(sys.argv[2], exist_ok=True)
     try:
         check(sys.argv[1], sys.argv[2])

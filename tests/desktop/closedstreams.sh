@@ -6,6 +6,10 @@
 set -euo pipefail
 program=${1:?usage: closedstreams.sh PROGRAM}
 title='三角形の辺の上にできる正方形の面積の比較'
+# CTest counts the exit status 77 as a skip.
+missing=$(for tool in Xvfb xdotool import convert; do command -v "$tool" >/dev/null || printf '%s, ' "$tool"; done)
+[ -z "$missing" ] || { echo "skipped: missing ${missing%, }"; exit 77; }
+
 work=$(mktemp -d)
 pids=()
 cleanup() {

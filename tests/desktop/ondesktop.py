@@ -19,15 +19,18 @@ import configparser
 import glob
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+# Importing the other scripts must leave the source tree as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'realwindow'))
-from realwindow import BLUE, GREEN, RED, Failure, Figure, Session, Window, hue, poll_until  # noqa: E402
+import xsession  # noqa: E402
+from realwindow import BLUE, GREEN, RED, TOOLS, WINDOW_MANAGER_TOOLS, Figure, Session, Window, hue  # noqa: E402
+from xsession import Failure, poll_until, require  # noqa: E402
 
 TITLE = '三角形の辺の上にできる正方形の面積の比較'
 # At scale 1 Qt hands the X server the icon's sizes up to 128; the larger images serve the
@@ -44,9 +47,6 @@ CASES = [
     ((1280, 1024), 1, True),
     ((1920, 1080), 2, False),
 ]
-
-TOOLS = ('Xvfb', 'openbox', 'xdotool', 'xprop', 'xwininfo', 'import', 'convert', 'weston')
-
 
 class DesktopEntry:
     """The one desktop entry under ROOT that starts the program."""
@@ -145,29 +145,23 @@ def check_x11(program, entry, workdir, screen, scale, holds):
         session.close()
 
 
-class Weston(Session):
+class Weston(xsession.Session):
     """A headless weston in place of the X server and window manager, with the program's
     Wayland requests logged."""
 
     SOCKET = 'wayland-ondesktop'
 
     def __init__(self, program, workdir, screen, scale_factor):
-        self.children = []
-        self.home = tempfile.TemporaryDirectory(prefix='ondesktop-wayland-')
-        self.program_log = open(os.path.join(workdir, 'pythagoras-wayland.log'), 'w+')
+        super().__init__('ondesktop-wayland-')
         try:
-            self.env = dict(os.environ, HOME=self.home.name, XDG_RUNTIME_DIR=self.home.name,
-                            XDG_CONFIG_HOME=self.home.name, XDG_CACHE_HOME=self.home.name, LANG='C.UTF-8')
-            for name in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_SCREEN_SCALE_FACTORS'):
-                self.env.pop(name, None)
-            self._spawn(['weston', '--backend=headless-backend.so', '--no-config', '--idle-time=0',
-                         '--socket=' + self.SOCKET, '--width=%d' % screen[0], '--height=%d' % screen[1]],
-                        env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.spawn(['weston', '--backend=headless-backend.so', '--no-config', '--idle-time=0',
+                        '--socket=' + self.SOCKET, '--width=%d' % screen[0], '--height=%d' % screen[1]],
+                       env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             poll_until(lambda: os.path.exists(os.path.join(self.home.name, self.SOCKET)), 10,
                        'weston did not open its socket')
-            self.app = self._spawn([program], env=dict(self.env, WAYLAND_DISPLAY=self.SOCKET, QT_QPA_PLATFORM='wayland',
-                                                       QT_SCALE_FACTOR=str(scale_factor), WAYLAND_DEBUG='client'),
-                                   stdout=self.program_log, stderr=subprocess.STDOUT)
+            self.start_program(program, os.path.join(workdir, 'pythagoras-wayland.log'),
+                               env=dict(self.env, WAYLAND_DISPLAY=self.SOCKET, QT_QPA_PLATFORM='wayland',
+                                        QT_SCALE_FACTOR=str(scale_factor), WAYLAND_DEBUG='client'))
         except BaseException:
             self.close()
             raise
@@ -204,9 +198,7 @@ def check_wayland(program, entry, workdir, screen, scale, holds):
 
 
 def main(root):
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if missing:
-        raise Failure('missing tools: ' + ', '.join(missing))
+    require(TOOLS + WINDOW_MANAGER_TOOLS + ('weston',))
     program = os.path.join(root, 'usr/bin/pythagoras')
     entry = DesktopEntry(root)
     with tempfile.TemporaryDirectory(prefix='ondesktop-') as workdir:

@@ -9,6 +9,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: packagecheck.sh BUILD_DIR}" && pwd)
 
+# What ci-check.sh runs, ondesktop.py included, beyond a build machine's tools; CTest counts
+# the exit status 77 as a skip.
+missing=$(for tool in rsvg-convert convert file x86_64-w64-mingw32-windres desktop-file-validate appstreamcli \
+                      dpkg-deb dpkg-shlibdeps dpkg-parsechangelog lintian Xvfb openbox xdotool xprop xwininfo \
+                      import weston python3; do
+              command -v "$tool" >/dev/null || printf '%s, ' "$tool"
+          done)
+[ -z "$missing" ] || { echo "skipped: missing ${missing%, }"; exit 77; }
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"

@@ -15,8 +15,11 @@ import subprocess
 import sys
 import time
 
+# Importing the other scripts must leave the source tree as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'realwindow'))
-from realwindow import Failure, Figure, Session, Window, expect, poll_until  # noqa: E402
+from realwindow import TOOLS, WINDOW_MANAGER_TOOLS, Figure, Session, Window, expect  # noqa: E402
+from xsession import Failure, require  # noqa: E402
 
 SIZES = 120
 FINAL = (731, 826)
@@ -57,6 +60,7 @@ def settled(window):
 
 
 def main(program, outdir):
+    require(TOOLS + WINDOW_MANAGER_TOOLS)
     os.makedirs(outdir, exist_ok=True)
     session = Session(program, outdir)
     try:

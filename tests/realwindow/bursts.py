@@ -20,15 +20,14 @@ import ctypes
 import math
 import os
 import random
-import shutil
 import signal
 import sys
 import time
 
-# Importing the other script must leave the source tree as it was.
+# Importing the other scripts must leave the source tree as it was.
 sys.dont_write_bytecode = True
-from realwindow import (BLUE, CHECK_BOX_CAPTIONS, CONTROLS, GREEN, RED, TOOLS, Failure, Figure,  # noqa: E402
-                        Session, Window, expect)
+from realwindow import BLUE, CHECK_BOX_CAPTIONS, CONTROLS, GREEN, RED, TOOLS, Figure, Session, Window, expect  # noqa: E402
+from xsession import Failure, require  # noqa: E402
 
 BURSTS = 10
 DRAGS_PER_BURST = 60
@@ -252,9 +251,8 @@ def park_pointer(xtest, window):
 # ---------------------------------------------------------------- the test
 
 def main(program, outdir):
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if missing:
-        raise Failure('missing tools: ' + ', '.join(missing))
+    # No window manager runs; the XTest library comes with xdotool.
+    require(TOOLS)
     os.makedirs(outdir, exist_ok=True)
     for name in os.listdir(outdir):
         if name.endswith('.png'):

@@ -11,16 +11,17 @@ them, the dotted grid, and the area texts where (and only where) they belong. Ev
 screenshot is kept in SCREENSHOT_DIR.
 """
 
-import ctypes
 import math
 import os
-import select
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
+
+# Importing the shared module must leave the source tree as it was.
+sys.dont_write_bytecode = True
+import xsession  # noqa: E402
+from xsession import Failure, poll_until, require  # noqa: E402
 
 SCREEN = (2400, 1600)
 WORLD_WIDTH = 30
@@ -37,111 +38,31 @@ CONTROLS = [(8, 8, 431, 21), (8, 48, 129, 25), (8, 80, 121, 25), (8, 112, 121, 2
 CHECK_BOX_CAPTIONS = {RED: (75, 92), GREEN: (75, 124), BLUE: (75, 156)}
 
 
-class Failure(Exception):
-    pass
-
-
 # ---------------------------------------------------------------- processes
 
-def _die_with_parent():
-    # A driver killed outright (a test timeout) must not leave its X server behind.
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-class Session:
+class Session(xsession.Session):
     """The X server, the window manager and the program, stopped in reverse order; the
     program at the scale factor given, or at none. Without a window manager, input reaches
     the program just as it was sent: openbox grabs its clients' buttons to focus and raise
     a window on a press, and a press and release that come back to back then tick no box."""
 
     def __init__(self, program, workdir, screen=SCREEN, scale_factor=None, window_manager=True):
-        self.children = []
-        self.home = tempfile.TemporaryDirectory(prefix='realwindow-home-')
-        self.program_log = open(os.path.join(workdir, 'pythagoras.log'), 'w+')
+        super().__init__('realwindow-home-')
         try:
-            self.env = dict(os.environ, DISPLAY=self._start_xvfb(screen), HOME=self.home.name,
-                            XDG_RUNTIME_DIR=self.home.name, XDG_CONFIG_HOME=self.home.name,
-                            XDG_CACHE_HOME=self.home.name, QT_QPA_PLATFORM='xcb', LANG='C.UTF-8')
-            self.env.pop('QT_SCALE_FACTOR', None)
-            self.env.pop('QT_SCREEN_SCALE_FACTORS', None)
+            self.start_xvfb(screen)
             if scale_factor is not None:
                 self.env['QT_SCALE_FACTOR'] = str(scale_factor)
             if window_manager:
                 self._start_window_manager()
-            self.app = self._spawn([program], env=self.env, stdout=self.program_log, stderr=subprocess.STDOUT)
+            self.start_program(program, os.path.join(workdir, 'pythagoras.log'))
         except BaseException:
             self.close()
             raise
 
-    def _spawn(self, argv, **kwargs):
-        process = subprocess.Popen(argv, preexec_fn=_die_with_parent, **kwargs)
-        self.children.append(process)
-        return process
-
-    def _start_xvfb(self, screen):
-        read_end, write_end = os.pipe()
-        self._spawn(['Xvfb', '-displayfd', str(write_end), '-screen', '0',
-                     '%dx%dx24' % screen, '-nolisten', 'tcp', '-noreset'],
-                    pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        deadline = time.monotonic() + 10
-        with os.fdopen(read_end, 'rb', buffering=0) as pipe:
-            while not number.endswith(b'\n'):
-                ready, _, _ = select.select([pipe], [], [], max(0, deadline - time.monotonic()))
-                chunk = pipe.read(16) if ready else b''
-                if not chunk:
-                    raise Failure('Xvfb reported no display number within 10 s')
-                number += chunk
-        return ':' + number.decode().strip()
-
     def _start_window_manager(self):
-        self._spawn(['openbox', '--sm-disable'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.spawn(['openbox', '--sm-disable'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         poll_until(lambda: 'window id' in self.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], check=False),
                    10, 'openbox did not take over the screen')
-
-    def run(self, argv, check=True):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
-        if check and result.returncode != 0:
-            raise Failure('%s failed: %s' % (' '.join(argv), result.stderr.strip()))
-        return result.stdout
-
-    def program_output(self):
-        self.program_log.flush()
-        self.program_log.seek(0)
-        return self.program_log.read()
-
-    def assert_program_alive(self):
-        code = self.app.poll()
-        if code is not None:
-            raise Failure('pythagoras exited with status %d; its output:\n%s' % (code, self.program_output()))
-        # The event boundary reports every abandoned handler on stderr.
-        errors = [line for line in self.program_output().splitlines() if line.startswith('pythagoras:')]
-        if errors:
-            raise Failure('pythagoras abandoned a handler:\n' + '\n'.join(errors))
-
-    def close(self):
-        for process in reversed(self.children):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.program_log.close()
-        self.home.cleanup()
-
-
-def poll_until(condition, timeout, message):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(message)
-        time.sleep(0.05)
 
 
 # ---------------------------------------------------------------- the window
@@ -483,13 +404,13 @@ def line(start, end, steps):
             for i in range(steps + 1)]
 
 
-TOOLS = ('Xvfb', 'openbox', 'xdotool', 'xprop', 'xwininfo', 'import', 'convert')
+# What a session, its window and its screenshots run; the window manager adds openbox and xprop.
+TOOLS = ('Xvfb', 'xdotool', 'xwininfo', 'import', 'convert')
+WINDOW_MANAGER_TOOLS = ('openbox', 'xprop')
 
 
 def main(program, outdir):
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if missing:
-        raise Failure('missing tools: ' + ', '.join(missing))
+    require(TOOLS + WINDOW_MANAGER_TOOLS)
     os.makedirs(outdir, exist_ok=True)
     for name in os.listdir(outdir):
         if name.endswith('.png'):
