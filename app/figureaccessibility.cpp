@@ -35,7 +35,7 @@ constexpr double pickRadius = 1;
 // The figure's pen is 10 pixels wide, half of it outside the square's corners.
 constexpr int halfPen = 5;
 
-QCheckBox *checkBox(const MainWindowControls &controls, CheckBox box)
+QCheckBox *checkBox(const FormControls &controls, CheckBox box)
 {
     switch (box) {
     case CheckBox::Check1:
@@ -316,7 +316,7 @@ FigureLayout FigureAccessibility::computeLayout() const
 
 QPointF FigureAccessibility::screenToWorld(const QPoint &screen) const
 {
-    return m_form.surface().toWorld(m_form.mapFromGlobal(QPointF(screen)));
+    return m_form.surface().logicalToWorld(m_form.mapFromGlobal(QPointF(screen)));
 }
 
 std::array<std::int16_t, 3> FigureAccessibility::squareCheckStates() const
@@ -331,7 +331,7 @@ const std::string &FigureAccessibility::areaText(std::size_t square, double area
 {
     std::optional<AreaText> &kept = m_areaTexts[square];
     if (!kept || kept->area != area)
-        kept = AreaText{area, formatGeneral(area)};
+        kept = AreaText{area, geometry::formatGeneral(area)};
     return kept->text;
 }
 

@@ -12,7 +12,7 @@
 #include <QResizeEvent>
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent), m_accessibility(*this), m_controls(buildMainWindow(*this)), m_surface(*this)
+    : QWidget(parent), m_accessibility(*this), m_controls(buildFormControls(*this)), m_surface(*this)
 {
     // Everything is painted from the surface's layers; Qt need not clear beneath them.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,13 +57,13 @@ void Form1::paintEvent(QPaintEvent *event)
 
 void Form1::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF world = m_surface.toWorld(event->position());
+    const QPointF world = m_surface.logicalToWorld(event->position());
     handle("MouseDown", [&] { interaction::MouseDown(m_scene, m_surface, float(world.x()), float(world.y())); });
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF world = m_surface.toWorld(event->position());
+    const QPointF world = m_surface.logicalToWorld(event->position());
     handle("MouseMove", [&] { interaction::MouseMove(m_scene, m_surface, float(world.x()), float(world.y())); });
 }
 

@@ -3,7 +3,7 @@
 #include "app/figureaccessibility.h"
 #include "scene/scenestate.h"
 #include "surface/rastersurface.h"
-#include "ui/mainwindowlayout.h"
+#include "ui/formcontrols.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ public:
     /// Activate follow from Qt when the window is shown and activated.
     explicit Form1(QWidget *parent = nullptr);
 
-    const MainWindowControls &controls() const { return m_controls; }
+    const FormControls &controls() const { return m_controls; }
     FigureAccessibility &accessibility() { return m_accessibility; }
     SceneState &scene() { return m_scene; }
     RasterSurface &surface() { return m_surface; }
@@ -39,7 +39,7 @@ private:
     // First: it installs the window's accessibility factory before the controls are built,
     // whose first accessibility event would otherwise make Qt keep its default for the window.
     FigureAccessibility m_accessibility;
-    MainWindowControls m_controls;
+    FormControls m_controls;
     SceneState m_scene;
     RasterSurface m_surface;
 };

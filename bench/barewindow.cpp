@@ -41,7 +41,7 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        const QPointF world = toWorld(event->position());
+        const QPointF world = logicalToWorld(event->position());
         for (std::size_t i = 0; i < m_vertices.size(); ++i) {
             if (std::hypot(world.x() - m_vertices[i].x(), world.y() - m_vertices[i].y()) < 1) {
                 m_picked = int(i);
@@ -54,7 +54,7 @@ protected:
     {
         if (m_picked < 0 || event->buttons() == Qt::NoButton)
             return;
-        const QPointF world = toWorld(event->position());
+        const QPointF world = logicalToWorld(event->position());
         m_vertices[std::size_t(m_picked)] = QPointF(std::floor(world.x() + 0.5), std::floor(world.y() + 0.5));
         update();
     }
@@ -70,7 +70,7 @@ private:
     {
         return QPointF((world.x() - left) * unit(), (top() - world.y()) * unit());
     }
-    QPointF toWorld(const QPointF &pixels) const
+    QPointF logicalToWorld(const QPointF &pixels) const
     {
         return QPointF(left + pixels.x() / unit(), top() - pixels.y() / unit());
     }

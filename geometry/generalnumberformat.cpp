@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace geometry {
+
 std::string formatGeneral(double value)
 {
     constexpr int significantDigits = 15;
@@ -41,4 +43,6 @@ std::string formatGeneral(double value)
         text += digits.substr(0, std::size_t(pointPosition)) + "." + digits.substr(std::size_t(pointPosition));
     }
     return text;
+}
+
 }

@@ -78,7 +78,7 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
     m_transient.draw(painter, region);
 }
 
-QPointF RasterSurface::toWorld(const QPointF &logical) const
+QPointF RasterSurface::logicalToWorld(const QPointF &logical) const
 {
     // Through volatile: GCC 12 at -O2 vectorises the two coordinates together and drops
     // their conversions to float, in a float variable as inside an expression of doubles.

@@ -21,7 +21,7 @@ class QWidget;
 
 /// The drawing surface over a widget's client area: the persistent layer, an image at the
 /// screen's device pixel ratio, under the transient layer, drawing kept to be replayed at
-/// that ratio; and a world-to-device mapping set by Scale.
+/// that ratio; and a world-to-logical mapping set by Scale.
 class RasterSurface final : public DrawingSurface
 {
 public:
@@ -35,7 +35,7 @@ public:
     /// Paints the persistent, then the transient layer onto the widget for a region.
     void paint(QPainter &painter, const QRegion &region);
     /// A point of the client area (logical pixels) in the current units, single precision.
-    QPointF toWorld(const QPointF &logical) const;
+    QPointF logicalToWorld(const QPointF &logical) const;
     QPointF worldToLogical(double x, double y) const;
 
     void Scale(float left, float top, float right, float bottom) override;

@@ -35,7 +35,7 @@ void TransientLayer::addText(const QPointF &topLeft, const QImage &picture)
 
 void TransientLayer::markChangesSinceShown(TileMask &changed)
 {
-    // The longest run of drawing common to both, in order: a pixel that no other item
+    // The longest common subsequence of the two drawings: a pixel that no other item
     // touches is painted by the same items in the same order before and after. A figure
     // is a few dozen items, so the table is small; drawing piled up without clearing is
     // marked whole rather than compared.

@@ -67,7 +67,7 @@ std::map<QString, QAccessibleInterface *> interfacesOf(ShownForm &shown)
     std::map<QString, QAccessibleInterface *> named{{"graphic", shown.graphic()}};
     for (int i = 0; i < partNames.size(); ++i)
         named[partNames[i]] = shown.graphic()->child(i);
-    const MainWindowControls &c = shown.form.controls();
+    const FormControls &c = shown.form.controls();
     named["Check1"] = QAccessible::queryAccessibleInterface(c.Check1);
     named["Check2"] = QAccessible::queryAccessibleInterface(c.Check2);
     named["Check3"] = QAccessible::queryAccessibleInterface(c.Check3);
@@ -310,7 +310,7 @@ void AccessibilityTest::checkBoxesNameTheirSquares()
     requireLiveBridge();
 
     ShownForm shown;
-    const MainWindowControls &c = shown.form.controls();
+    const FormControls &c = shown.form.controls();
     QCheckBox *check = box == 1 ? c.Check1 : box == 2 ? c.Check2 : c.Check3;
     check->setCheckState(state);
     shown.told();
@@ -400,7 +400,7 @@ void AccessibilityTest::everyStepTellsExactlyWhatChanged()
 {
     requireLiveBridge();
     ShownForm shown;
-    const MainWindowControls &c = shown.form.controls();
+    const FormControls &c = shown.form.controls();
     // A walk through every kind of change: drag steps of each vertex, off the top of the
     // window and back, a degenerate triangle, every box in every state, resizes.
     const QList<std::pair<const char *, Action>> steps{

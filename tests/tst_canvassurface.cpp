@@ -204,11 +204,11 @@ void CanvasSurfaceTest::printIsOnTheDevicePixelGrid()
 void CanvasSurfaceTest::pointerToWorld()
 {
     WorldFixture fixture(1);
-    const CanvasSurface::WorldPoint corner = fixture.surface.toWorld(0, 0);
+    const CanvasSurface::WorldPoint corner = fixture.surface.logicalToWorld(0, 0);
     COMPARE_EXACT(corner.x, -15.0);
     COMPARE_EXACT(corner.y, 7.5);
     // 1 x 30 / 800 - 15 = -14.9625 is not a float: the point comes narrowed to one.
-    const CanvasSurface::WorldPoint inside = fixture.surface.toWorld(1, 1);
+    const CanvasSurface::WorldPoint inside = fixture.surface.logicalToWorld(1, 1);
     COMPARE_EXACT(inside.x, double(-14.9625f));
     COMPARE_EXACT(inside.y, double(7.4625f));
 }

@@ -131,7 +131,7 @@ void FigureTest::areaTextsFollowTheCheckBoxes()
     QFETCH(QRectF, textArea);
 
     ShownForm shown;
-    const MainWindowControls &c = shown.form.controls();
+    const FormControls &c = shown.form.controls();
     QCheckBox *check = box == QLatin1String("Check1") ? c.Check1 : box == QLatin1String("Check2") ? c.Check2 : c.Check3;
     const auto ink = [&] {
         return shown.inkIn(textArea.left(), textArea.top(), textArea.right(), textArea.bottom());

@@ -35,7 +35,7 @@ private:
 
 QWidget *control(const Form1 &form, const QString &name)
 {
-    const MainWindowControls &c = form.controls();
+    const FormControls &c = form.controls();
     const QMap<QString, QWidget *> byName{{"Label1", c.Label1}, {"Label2", c.Label2}, {"Check1", c.Check1},
                                           {"Check2", c.Check2}, {"Check3", c.Check3}};
     return byName.value(name);
@@ -263,7 +263,7 @@ void Form1Test::focusStartsOnCheck1AndTabsRound()
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const MainWindowControls &c = form.controls();
+    const FormControls &c = form.controls();
     QCOMPARE(QApplication::focusWidget(), c.Check1);
     for (QWidget *next : {static_cast<QWidget *>(c.Check2), static_cast<QWidget *>(c.Check3),
                           static_cast<QWidget *>(c.Check1)}) {
@@ -279,7 +279,7 @@ void Form1Test::loadRunsBeforeTheWindowShows()
     Form1 form;
     // Load has run: the world window and the triangle, but nothing drawn yet.
     QCOMPARE(form.scene().WorldLeft, -15.0);
-    QCOMPARE(form.scene().DragMode, std::int16_t(1));
+    QCOMPARE(form.scene().DragMode, DragModes::Idle);
     QCOMPARE(form.scene().X3, 3.0);
     const QPoint blueSide = pixelOf(form, -0.5, -2);
     QCOMPARE(qAlpha(SurfaceProbe::transientLayer(form.surface()).pixel(blueSide)), 0);
@@ -319,9 +319,9 @@ void Form1Test::pressOnControlStaysThere()
 
     // Through the window, so that Qt itself decides which widget the press belongs to.
     QTest::mousePress(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(form.scene().DragMode, picked ? std::int16_t(2) : std::int16_t(1));
+    QCOMPARE(form.scene().DragMode, picked ? DragModes::Dragging : DragModes::Idle);
     QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(form.scene().DragMode, std::int16_t(1));
+    QCOMPARE(form.scene().DragMode, DragModes::Idle);
 }
 
 void Form1Test::resizeFollowsTheWindowNotAStaleEvent()
@@ -364,7 +364,7 @@ void Form1Test::gridIsDrawnAfreshOnEveryResize()
         // The grid that a fresh drawing at this size and world window gives.
         RasterSurface reference(referenceClient);
         reference.resize(size, form.devicePixelRatioF());
-        const MainWindowControls &controls = form.controls();
+        const FormControls &controls = form.controls();
         reference.bindCheckBoxes(controls.Check1, controls.Check2, controls.Check3);
         SceneState scene = form.scene();
         reference.Scale(float(scene.WorldLeft), float(scene.WorldTop), float(scene.WorldRight), float(scene.WorldBottom));
@@ -454,7 +454,7 @@ void Form1Test::handlersIgnoreFlagsLeftBeforeTheEvent()
 
     QCOMPARE(QString::fromStdString(errors.text()), QString(""));
     if (press) {
-        QCOMPARE(form.scene().DragMode, std::int16_t(2));
+        QCOMPARE(form.scene().DragMode, DragModes::Dragging);
         QCOMPARE(form.scene().DragVertex, std::int16_t(1));
         QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, vertex);
     } else {

@@ -45,7 +45,7 @@ void GeneralNumberFormatTest::formats()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(formatGeneral(value)), text);
+    QCOMPARE(QString::fromStdString(geometry::formatGeneral(value)), text);
 }
 
 void GeneralNumberFormatTest::formatsAlikeUnderADecimalCommaLocale()
@@ -53,8 +53,8 @@ void GeneralNumberFormatTest::formatsAlikeUnderADecimalCommaLocale()
     // CTest makes this locale for the test and points LOCPATH at it.
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "the German locale is missing: run the test through CTest");
-    const std::string twoAndAHalf = formatGeneral(2.5);
-    const std::string area = formatGeneral(74.00000000000001);
+    const std::string twoAndAHalf = geometry::formatGeneral(2.5);
+    const std::string area = geometry::formatGeneral(74.00000000000001);
     std::setlocale(LC_ALL, previous.c_str());
     QCOMPARE(QString::fromStdString(twoAndAHalf), QStringLiteral("2.5"));
     QCOMPARE(QString::fromStdString(area), QStringLiteral("74"));

@@ -95,7 +95,7 @@ void RasterSurfaceTest::worldToPixelsAndBack()
     QVERIFY2(qAbs(mapped.x() - pixels.x()) < 1e-9 && qAbs(mapped.y() - pixels.y()) < 1e-9,
              qPrintable(QStringLiteral("%1, %2").arg(mapped.x()).arg(mapped.y())));
     // Back to world units, rounded to single precision as the mouse handlers get them.
-    const QPointF back = fixture.surface.toWorld(pixels);
+    const QPointF back = fixture.surface.logicalToWorld(pixels);
     const float singleX = float(world.x());
     const float singleY = float(world.y());
     COMPARE_EXACT(back.x(), singleX);

@@ -23,8 +23,8 @@ bool outsideWorldWindow(const SceneState &scene, Point vertex)
 
 std::string vertexText(const SceneState &scene, int number, Point vertex)
 {
-    std::string text = "頂点" + std::to_string(number) + " (" + formatGeneral(vertex.x) + ", "
-                       + formatGeneral(vertex.y) + ")";
+    std::string text = "頂点" + std::to_string(number) + " (" + geometry::formatGeneral(vertex.x) + ", "
+                       + geometry::formatGeneral(vertex.y) + ")";
     if (outsideWorldWindow(scene, vertex))
         text += "、表示範囲の外";
     return text;
@@ -44,7 +44,7 @@ std::string squareText(const SquareOnSide &square, double t)
     // text are one number, to the last bit, before both are formatted alike.
     const double area = geometry::sideSquare(square.a.x, square.a.y, square.b.x, square.b.y, t).area;
     return std::string(square.colour) + "の正方形、辺" + std::to_string(square.from) + "-"
-           + std::to_string(square.to) + "、面積" + formatGeneral(area)
+           + std::to_string(square.to) + "、面積" + geometry::formatGeneral(area)
            + (square.checkState != 0 ? " (表示中)" : " (非表示)");
 }
 

@@ -1,4 +1,4 @@
-#include "ui/mainwindowlayout.h"
+#include "ui/formcontrols.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -71,7 +71,7 @@ QCheckBox *checkBox(QWidget &form, const QString &caption, int top, const QColor
 
 }
 
-MainWindowControls buildMainWindow(QWidget &form)
+FormControls buildFormControls(QWidget &form)
 {
     loadProgramFace();
     form.setWindowTitle(title);
@@ -80,7 +80,7 @@ MainWindowControls buildMainWindow(QWidget &form)
     form.setFont(gothic(11, QFont::Normal));
     form.resize(DesignedClientWidth, DesignedClientHeight);
 
-    MainWindowControls controls;
+    FormControls controls;
     // Created in tab order, so that Tab runs Check1, Check2, Check3 and round again.
     controls.Check1 = checkBox(form, QStringLiteral("赤の正方形"), 80, QColor(255, 192, 192));
     controls.Check2 = checkBox(form, QStringLiteral("緑の正方形"), 112, QColor(192, 255, 192));

@@ -7,7 +7,7 @@ class QLabel;
 class QWidget;
 
 /// The window's controls, named as the figure's design names them.
-struct MainWindowControls
+struct FormControls
 {
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -18,4 +18,4 @@ struct MainWindowControls
 
 /// Gives the window its title, font and designed size, and builds its labels and check
 /// boxes in the top-left corner with their places, tints, fonts and tab order.
-MainWindowControls buildMainWindow(QWidget &form);
+FormControls buildFormControls(QWidget &form);

@@ -28,7 +28,7 @@ void CanvasSurface::resize(int width, int height, double devicePixelRatio)
     canvasClear(PersistentCanvas, m_backColour);
 }
 
-CanvasSurface::WorldPoint CanvasSurface::toWorld(double x, double y) const
+CanvasSurface::WorldPoint CanvasSurface::logicalToWorld(double x, double y) const
 {
     // Narrowed in a statement of its own: a float() inside a double expression may be folded away.
     const float worldX = float(m_scale.toUserX(x));

@@ -21,7 +21,7 @@ public:
     /// Follows the client area to a new size in CSS pixels; the canvases are cleared.
     void resize(int width, int height, double devicePixelRatio);
     /// A point of the client area (CSS pixels) in the current units, single precision.
-    WorldPoint toWorld(double x, double y) const;
+    WorldPoint logicalToWorld(double x, double y) const;
 
     void Scale(float left, float top, float right, float bottom) override;
     float ScaleWidth() override;

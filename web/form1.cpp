@@ -97,13 +97,13 @@ EMSCRIPTEN_KEEPALIVE void form1Activate()
 
 EMSCRIPTEN_KEEPALIVE void form1MouseDown(double x, double y)
 {
-    const CanvasSurface::WorldPoint world = form.surface.toWorld(x, y);
+    const CanvasSurface::WorldPoint world = form.surface.logicalToWorld(x, y);
     dispatch("MouseDown", [&] { interaction::MouseDown(form.scene, form.surface, world.x, world.y); });
 }
 
 EMSCRIPTEN_KEEPALIVE void form1MouseMove(double x, double y)
 {
-    const CanvasSurface::WorldPoint world = form.surface.toWorld(x, y);
+    const CanvasSurface::WorldPoint world = form.surface.logicalToWorld(x, y);
     dispatch("MouseMove", [&] { interaction::MouseMove(form.scene, form.surface, world.x, world.y); });
 }
 

@@ -12,7 +12,7 @@ struct Coverage
 {
     double ink = 0;   ///< the sum of all alpha, in whole pixels
     int touched = 0;  ///< pixels with any alpha
-    int partial = 0;  ///< pixels with some but not full alpha: the smoothed fringe
+    int partial = 0;  ///< pixels with some but not full alpha: a text's smoothed fringe
 
     /// The share of the drawing that is fringe: an image drawn at twice the density has
     /// half the fringe of the same image drawn at 1x and scaled up.
@@ -95,11 +95,10 @@ void HighDpiTest::widePenIsTwiceAsManyDevicePixels()
                                            : QRect(centre.x(), centre.y() - 30, 1, 61);
     const Coverage across = coverage(layer, strip);
 
-    // The 10-pixel pen covers 20 device pixels; smoothing may spread that over one more.
-    QVERIFY2(qAbs(across.ink - 20) < 0.5, qPrintable(QString::number(across.ink)));
-    // Crisp: at most one partly covered pixel on each edge. A 1x line scaled up would
-    // have two on an edge whenever its own edge pixel was partly covered.
-    QVERIFY2(across.partial <= 2, qPrintable(QString::number(across.partial)));
+    // Lines are not smoothed: the 10-pixel pen covers exactly 20 whole device pixels, where a
+    // 1x line scaled up would cover 20 with blurred edges or 22.
+    QCOMPARE(across.ink, 20.0);
+    QCOMPARE(across.partial, 0);
     QCOMPARE(layer.pixel(centre), colour);
 }
 

@@ -28,7 +28,7 @@ void OwnFaceTest::windowLooksTheSameWhateverFontsThereAre()
     Form1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const MainWindowControls &controls = form.controls();
+    const FormControls &controls = form.controls();
     for (QCheckBox *box : {controls.Check1, controls.Check2, controls.Check3})
         box->setChecked(true);
     for (QWidget *control : std::initializer_list<QWidget *>{controls.Label1, controls.Label2, controls.Check1})

@@ -162,7 +162,7 @@ void writeSideSquare(const char *side, double xa, double ya, double xb, double y
     const geometry::SideSquare square = geometry::sideSquare(xa, ya, xb, yb, t);
     writeLine(std::string("side ") + side + " t " + exact(t) + " C " + exact(square.cx) + " " + exact(square.cy)
               + " D " + exact(square.Dx) + " " + exact(square.Dy) + " E " + exact(square.Ex) + " "
-              + exact(square.Ey) + " area " + exact(square.area) + " \"" + formatGeneral(square.area) + "\"");
+              + exact(square.Ey) + " area " + exact(square.area) + " \"" + geometry::formatGeneral(square.area) + "\"");
 }
 
 // The numbers DrawSquares works with, side by side in its order: blue 2-3, green 1-2, red 3-1.
@@ -268,12 +268,12 @@ void dragByPixels()
     clickBoxes(window, 1, 1, 1);
     double px = window.surface.scale().toPixelX(window.scene.X3);
     double py = window.surface.scale().toPixelY(window.scene.Y3);
-    const TracingSurface::WorldPoint press = window.surface.toWorld(px, py);
+    const TracingSurface::WorldPoint press = window.surface.logicalToWorld(px, py);
     mouseDown(window, press.x, press.y);
     for (int move = 0; move < 120; ++move) {
         px += 2.5;
         py -= 1.75;
-        const TracingSurface::WorldPoint pointer = window.surface.toWorld(px, py);
+        const TracingSurface::WorldPoint pointer = window.surface.logicalToWorld(px, py);
         mouseMove(window, pointer.x, pointer.y);
     }
     mouseUp(window);
@@ -409,7 +409,7 @@ void pointerToWorld()
                 for (const double offset : {0.0, 0.5}) {
                     const double px = size.width * column / 8.0 + offset;
                     const double py = size.height * row / 8.0 + offset;
-                    const TracingSurface::WorldPoint pointer = window.surface.toWorld(px, py);
+                    const TracingSurface::WorldPoint pointer = window.surface.logicalToWorld(px, py);
                     writeLine("pixel " + exact(px) + " " + exact(py) + " user " + exact(scale.toUserX(px)) + " "
                               + exact(scale.toUserY(py)) + " pointer " + exact(pointer.x) + " " + exact(pointer.y)
                               + " back " + exact(scale.toPixelX(pointer.x)) + " " + exact(scale.toPixelY(pointer.y)));
@@ -474,7 +474,7 @@ void numberFormat()
         values.insert(values.end(), {std::nextafter(whole, -1.0), whole, std::nextafter(whole, 1e9)});
     }
     for (const double value : values)
-        writeLine("formatGeneral " + exact(value) + " -> \"" + formatGeneral(value) + "\"");
+        writeLine("formatGeneral " + exact(value) + " -> \"" + geometry::formatGeneral(value) + "\"");
 }
 
 void numberFromTextScene()

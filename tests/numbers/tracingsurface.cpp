@@ -43,7 +43,7 @@ void TracingSurface::setValue(CheckBox box, std::int16_t value)
     writeLine(std::string("set ") + checkBoxName(box) + " " + std::to_string(value));
 }
 
-TracingSurface::WorldPoint TracingSurface::toWorld(double x, double y) const
+TracingSurface::WorldPoint TracingSurface::logicalToWorld(double x, double y) const
 {
     // Narrowed in a statement of its own, as the surfaces do: a float() inside a double
     // expression may be folded away.

@@ -30,7 +30,7 @@ public:
     const UserScale &scale() const { return m_scale; }
     /// A pixel point of the client area in the current units, single precision, as the
     /// front ends hand the pointer to the mouse handlers.
-    WorldPoint toWorld(double x, double y) const;
+    WorldPoint logicalToWorld(double x, double y) const;
 
     void Scale(float left, float top, float right, float bottom) override;
     float ScaleWidth() override;

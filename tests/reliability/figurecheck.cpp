@@ -114,7 +114,7 @@ QString number(double value)
 FigureCheck::FigureCheck(Form1 &form, ReportCapture &reports)
     : m_form(form), m_reports(reports), m_referenceClient(form.font()), m_reference(m_referenceClient)
 {
-    const MainWindowControls &controls = form.controls();
+    const FormControls &controls = form.controls();
     m_reference.bindCheckBoxes(controls.Check1, controls.Check2, controls.Check3);
 }
 
@@ -184,7 +184,7 @@ std::optional<QString> FigureCheck::sceneViolation() const
     for (const auto &[name, value] : vertices)
         if (!std::isfinite(value) || std::floor(value) != value)
             return QStringLiteral("scene: %1 is %2, not a whole number").arg(QLatin1String(name), number(value));
-    if (scene.DragMode != 1 && scene.DragMode != 2)
+    if (scene.DragMode != DragModes::Idle && scene.DragMode != DragModes::Dragging)
         return QStringLiteral("scene: DragMode is %1").arg(scene.DragMode);
     if (scene.WorldLeft != -15 || scene.WorldRight != 15)
         return QStringLiteral("scene: the world runs from %1 to %2 in x")

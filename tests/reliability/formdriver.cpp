@@ -86,13 +86,13 @@ void deliverPointer(Form1 &form, const Event &event)
 
 QCheckBox *box(Form1 &form, int index)
 {
-    const MainWindowControls &controls = form.controls();
+    const FormControls &controls = form.controls();
     return index == 0 ? controls.Check1 : index == 1 ? controls.Check2 : controls.Check3;
 }
 
 QWidget &repainted(Form1 &form, int index)
 {
-    const MainWindowControls &controls = form.controls();
+    const FormControls &controls = form.controls();
     switch (index) {
     case 0:
         return form;

@@ -35,7 +35,7 @@ pages=("$root"/web/*.html.in)
 # its templates. Names of faces (the layout's family list, the page's font declarations)
 # are never shown, so they take no glyphs. The area texts need the digits, '.', '-' and
 # the space between them.
-"$python" - "$root/ui/mainwindowlayout.cpp" "${pages[@]}" >"$work/text" <<'PY'
+"$python" - "$root/ui/formcontrols.cpp" "${pages[@]}" >"$work/text" <<'PY'
 import re
 import sys
 
