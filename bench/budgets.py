@@ -7,6 +7,9 @@ Budgets: a drag step with the repaint of what it changed, timed together as the 
 for them, costs at most 1.3 times the floor, a bare painter drawing the same figure in the
 same run, at both sizes; and it stays below 1 ms at the 4K size.
 Exits 1 when a budget is missed.
+
+It also sets the window's way of repainting what a drag step changed beside simpler ones, and
+names the simplest whose drag step and repaint stays within 10% of the fastest at both sizes.
 """
 import json
 import os
@@ -14,6 +17,12 @@ import subprocess
 import sys
 
 SIZES = {"847x630 @1": "w:847/h:630/dpr:1", "1920x1080 @2": "w:1920/h:1080/dpr:2"}
+# Simplest first; the last is the window's own.
+MARKINGS = {
+    "the whole window": "DragStepRepaintMarkedBy/WholeWindow",
+    "changed items, their boxes": "DragStepRepaintMarkedBy/Boxes",
+    "changed items, on tiles (the window's)": "DragStepRepaint",
+}
 
 
 def medians(binary, repetitions):
@@ -41,6 +50,18 @@ def main():
         print(f"  {size}: " + ", ".join(
             f"{case} {times[f'{case}/{suffix}']:.0f} us"
             for case in ("DragStep", "Compose", "DragStepRepaint", "CheckClick", "FullRedraw", "Floor")))
+
+    print("finding what a drag step changed (drag step and repaint)")
+    within = {}
+    for size, suffix in SIZES.items():
+        best = min(times[f"{row}/{suffix}"] for row in MARKINGS.values())
+        for name, row in MARKINGS.items():
+            ratio = times[f"{row}/{suffix}"] / best
+            within.setdefault(name, True)
+            within[name] &= ratio <= 1.1
+            print(f"  {size}: {name} {times[f'{row}/{suffix}']:.0f} us, {ratio:.2f} of the fastest")
+    chosen = next((name for name in MARKINGS if within[name]), None)
+    print(f"  simplest within 10% of the fastest at both sizes: {chosen or 'none'}")
 
     missed = False
 

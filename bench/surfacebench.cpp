@@ -5,7 +5,9 @@
 #include "figureprimitives.h"
 
 #include "geometry/drawsquares.h"
+#include "interaction/vertexdrag.h"
 #include "surface/runtimeerror.h"
+#include "surface/strokes.h"
 #include "ui/redrawcycle.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 
 #include <array>
 #include <chrono>
+#include <stdexcept>
 
 namespace {
 
@@ -97,21 +100,96 @@ void Compose(benchmark::State &state)
 }
 
 // What the user waits for between a move and its picture: the drag step, then the repaint
-// of what it changed. The wait for the frame's end is left out: it is time the program
-// gives away, not time it spends.
-void DragStepRepaint(benchmark::State &state)
+// of a region for each direction. The wait for the frame's end is left out: it is time the
+// program gives away, not time it spends.
+void timeDragStepsAndRepaints(benchmark::State &state, BenchFigure &figure, const std::array<QRegion, 2> &regions)
 {
-    BenchFigure figure = figureFor(state);
-    const std::array<QRegion, 2> changed = repaintsOfBothDirections(figure);
     std::size_t step = 0;
     for (auto _ : state) {
         timeOnce(state, [&] {
             figure.dragStep();
-            figure.compose(changed[step]);
+            figure.compose(regions[step]);
         });
         step ^= 1;
         figure.settle();
     }
+}
+
+// As the window does it: the items that differ from those at the same place in the drawing
+// order, marked on tiles.
+void DragStepRepaint(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    timeDragStepsAndRepaints(state, figure, repaintsOfBothDirections(figure));
+}
+
+// Simpler ways of repainting what a drag step changed, each measured with the same step.
+enum class Marking {
+    WholeWindow,   // none: every step repaints the window
+    Boxes,         // the same items as the window's, their bounding boxes rather than tiles
+};
+
+// The two drawings the drag alternates between, as the drag step draws them.
+std::array<FigurePrimitives, 2> dragDrawings(BenchFigure &figure)
+{
+    std::array<FigurePrimitives, 2> drawings;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        PrimitiveRecorder recorder([&](double x, double y) { return figure.surface().worldToLogical(x, y); });
+        // From the other point: a move to the grid point the vertex is on draws nothing.
+        SceneState scene = figure.scene();
+        scene.Y1 = BenchFigure::DragYs[i ^ 1];
+        clearFloatingPointStatus();
+        interaction::MouseMove(scene, recorder, BenchFigure::DragX, BenchFigure::DragYs[i]);
+        drawings[i] = recorder.primitives();
+    }
+    return drawings;
+}
+
+QRegion changedRegion(BenchFigure &figure, Marking marking, const FigurePrimitives &before, const FigurePrimitives &after)
+{
+    const QRect window(QPoint(0, 0), figure.size());
+    if (marking == Marking::WholeWindow)
+        return window;
+    if (before.lines.size() != after.lines.size() || before.texts.size() != after.texts.size())
+        throw std::runtime_error("the drag's drawings differ in their number of items");
+    QFont font = figure.font();
+    font.setPointSizeF(40);
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDotsPerMeterX(qRound(figure.logicalDpi() / 0.0254));
+    device.setDotsPerMeterY(qRound(figure.logicalDpi() / 0.0254));
+    const QFontMetricsF metrics(font, &device);
+    const double reach = strokeReach(QPen(Qt::black, 10));
+
+    QRegion rectangles;
+    const auto markLine = [&](const QLineF &line) {
+        rectangles += QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+    };
+    const auto markText = [&](const FigurePrimitives::Text &text) {
+        rectangles += QRectF(text.topLeft, QSizeF(metrics.horizontalAdvance(text.text), metrics.height())).toAlignedRect();
+    };
+    for (std::size_t i = 0; i < before.lines.size(); ++i) {
+        if (before.lines[i].line != after.lines[i].line || before.lines[i].colour != after.lines[i].colour) {
+            markLine(before.lines[i].line);
+            markLine(after.lines[i].line);
+        }
+    }
+    for (std::size_t i = 0; i < before.texts.size(); ++i) {
+        if (before.texts[i].topLeft != after.texts[i].topLeft || before.texts[i].text != after.texts[i].text) {
+            markText(before.texts[i]);
+            markText(after.texts[i]);
+        }
+    }
+    return rectangles & window;
+}
+
+void DragStepRepaintMarkedBy(benchmark::State &state, Marking marking)
+{
+    BenchFigure figure = figureFor(state);
+    const std::array<FigurePrimitives, 2> drawings = dragDrawings(figure);
+    // Step 0 goes from the first drawing to the second, step 1 back.
+    const std::array<QRegion, 2> regions = {changedRegion(figure, marking, drawings[0], drawings[1]),
+                                            changedRegion(figure, marking, drawings[1], drawings[0])};
+    timeDragStepsAndRepaints(state, figure, regions);
 }
 
 void Floor(benchmark::State &state)
@@ -185,6 +263,8 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 BENCHMARK(DragStep)->Apply(sizes);
 BENCHMARK(Compose)->Apply(sizes);
 BENCHMARK(DragStepRepaint)->Apply(sizes);
+BENCHMARK_CAPTURE(DragStepRepaintMarkedBy, WholeWindow, Marking::WholeWindow)->Apply(sizes);
+BENCHMARK_CAPTURE(DragStepRepaintMarkedBy, Boxes, Marking::Boxes)->Apply(sizes);
 BENCHMARK(CheckClick)->Apply(sizes);
 BENCHMARK(FullRedraw)->Apply(sizes);
 BENCHMARK(Floor)->Apply(sizes);

@@ -6,14 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstdint>
-
-namespace {
-
-// Keeps the comparison table of the changes since the last repaint within a few kilobytes.
-constexpr std::size_t MaxComparedPairs = 4096;
-
-}
 
 void TransientLayer::clear()
 {
@@ -35,45 +27,22 @@ void TransientLayer::addText(const QPointF &topLeft, const QImage &picture)
 
 void TransientLayer::markChangesSinceShown(TileMask &changed)
 {
-    // The longest common subsequence of the two drawings: a pixel that no other item
-    // touches is painted by the same items in the same order before and after. A figure
-    // is a few dozen items, so the table is small; drawing piled up without clearing is
-    // marked whole rather than compared.
+    // Item by item, in drawing order: a pixel that no differing item touches is painted by
+    // the same items in the same order before and after. A drag step draws the same items in
+    // the same order each time, so this finds what a longest common subsequence would.
     if (m_revision == m_shownRevision)
         return;
-    const std::size_t shownCount = m_shown.size();
-    const std::size_t itemCount = m_items.size();
-    if (shownCount * itemCount > MaxComparedPairs) {
-        for (const Item &item : m_shown)
-            mark(item, changed);
-        for (const Item &item : m_items)
-            mark(item, changed);
-        markShown();
-        return;
-    }
-    const std::size_t stride = itemCount + 1;
-    std::vector<std::uint16_t> common((shownCount + 1) * stride, 0);
-    for (std::size_t i = shownCount; i-- > 0;)
-        for (std::size_t j = itemCount; j-- > 0;)
-            common[i * stride + j] = m_shown[i] == m_items[j]
-                                         ? std::uint16_t(common[(i + 1) * stride + j + 1] + 1)
-                                         : std::max(common[(i + 1) * stride + j], common[i * stride + j + 1]);
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < shownCount && j < itemCount) {
-        if (m_shown[i] == m_items[j]) {
-            ++i;
-            ++j;
-        } else if (common[(i + 1) * stride + j] >= common[i * stride + j + 1]) {
-            mark(m_shown[i++], changed);
-        } else {
-            mark(m_items[j++], changed);
+    const std::size_t common = std::min(m_shown.size(), m_items.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (!(m_shown[i] == m_items[i])) {
+            mark(m_shown[i], changed);
+            mark(m_items[i], changed);
         }
     }
-    for (; i < shownCount; ++i)
+    for (std::size_t i = common; i < m_shown.size(); ++i)
         mark(m_shown[i], changed);
-    for (; j < itemCount; ++j)
-        mark(m_items[j], changed);
+    for (std::size_t i = common; i < m_items.size(); ++i)
+        mark(m_items[i], changed);
     markShown();
 }
 

@@ -75,6 +75,8 @@ void TransientLayerTest::changesSinceShown_data()
                layer.addLine(right, blue);
            })
         << strokeArea(left) << strokeArea(right);
+    // Items are compared at the same place in the drawing order: what follows an added
+    // stroke is repainted too, what comes before it is not.
     QTest::addRow("a stroke added in between")
         << figure
         << Drawing([](TransientLayer &layer) {
@@ -82,7 +84,7 @@ void TransientLayerTest::changesSinceShown_data()
                layer.addLine(across, green);
                layer.addLine(right, blue);
            })
-        << strokeArea(across) << (strokeArea(left) + strokeArea(right) - strokeArea(across));
+        << (strokeArea(across) + strokeArea(right)) << (strokeArea(left) - strokeArea(across));
     // Crossing strokes drawn the other way round show the other colour where they cross.
     QTest::addRow("crossing strokes in the other order")
         << Drawing([](TransientLayer &layer) {
@@ -109,15 +111,19 @@ void TransientLayerTest::changesSinceShown_data()
         << Drawing([text](TransientLayer &layer) { layer.addText(QPointF(100, 100), text); })
         << Drawing([text](TransientLayer &layer) { layer.addText(QPointF(200, 100), text); })
         << (textArea + textArea.translated(100, 0)) << QRegion();
-    // Drawing piled up without clearing is not compared item by item.
+    // Drawing piled up without clearing: only what was added to it is repainted.
     const Drawing pile = [](TransientLayer &layer) {
-        for (int x = 5; x < 400; x += 5)
+        for (int x = 5; x < 380; x += 5)
             layer.addLine(QLineF(x, 40, x, 260), green);
     };
-    QRegion pileArea;
-    for (int x = 5; x < 400; x += 5)
-        pileArea += strokeArea(QLineF(x, 40, x, 260));
-    QTest::addRow("a pile of strokes drawn again") << pile << pile << pileArea << QRegion();
+    const QLineF added(390, 40, 390, 260);
+    QTest::addRow("a pile of strokes drawn again") << pile << pile << QRegion() << QRegion(0, 0, 400, 300);
+    QTest::addRow("a pile of strokes and one more")
+        << pile << Drawing([pile, added](TransientLayer &layer) {
+               pile(layer);
+               layer.addLine(added, blue);
+           })
+        << strokeArea(added) << (QRegion(0, 0, 400, 300) - strokeArea(added));
 }
 
 void TransientLayerTest::changesSinceShown()
