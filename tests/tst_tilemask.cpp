@@ -81,16 +81,19 @@ void TileMaskTest::regionIsTheUnionOfMarkedTiles()
 
 void TileMaskTest::clear()
 {
+    constexpr int t = TileMask::TileSize;
+    // The tile that holds a pixel.
+    const auto tileOf = [](int x, int y) { return QRegion(x / t * t, y / t * t, t, t); };
     TileMask mask;
     mask.resize(QSize(100, 100));
     mask.addRect(QRect(10, 10, 5, 5));
     mask.addRect(QRect(80, 90, 5, 5));
-    QCOMPARE(mask.region(), QRegion(QRect(8, 8, 8, 8)) + QRegion(QRect(80, 88, 8, 8)));
+    QCOMPARE(mask.region(), tileOf(10, 10) + tileOf(80, 90));
     mask.clear();
     QVERIFY(mask.isEmpty());
     QVERIFY(mask.region().isEmpty());
     mask.addRect(QRect(50, 50, 1, 1));
-    QCOMPARE(mask.region(), QRegion(QRect(48, 48, 8, 8)));
+    QCOMPARE(mask.region(), tileOf(50, 50));
 }
 
 QTEST_APPLESS_MAIN(TileMaskTest)

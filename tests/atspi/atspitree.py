@@ -15,7 +15,7 @@ import os
 import sys
 import time
 
-from atspisession import TOOLS, Failure, Session, require
+from atspisession import TOOLS, Failure, Session, poll_until, require
 
 # Imported in check(): a machine without pyatspi (and GLib, which comes with it) skips the
 # test, and pyatspi connects when imported, so only once the session's bus is up.
@@ -37,16 +37,12 @@ TIMEOUT = 15.0
 def pump_until(condition, timeout, message):
     """Runs the main loop that delivers the registry's events until condition holds."""
     context = GLib.MainContext.default()
-    deadline = time.monotonic() + timeout
-    while True:
+
+    def pumped():
         while context.iteration(False):
             pass
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(message)
-        time.sleep(0.05)
+        return condition()
+    return poll_until(pumped, timeout, message)
 
 
 def children(accessible):
