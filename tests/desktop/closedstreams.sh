@@ -34,6 +34,15 @@ colour_at() {
     import -window "$window" "$work/shot.png"
     convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
+# shows X Y COLOUR: whether the pixel takes that colour within 5 s. The window is found once
+# it is mapped, which may come before its first paint, and a drag is drawn when it is handled.
+shows() {
+    for _ in $(seq 50); do
+        [ "$(colour_at "$1" "$2")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # The program started with the streams that the case names closed, then a drag of vertex 1
 # from (-4, 3) to (-2, 3), which paints the middle of side 1-2, inside the triangle before.
@@ -52,19 +61,15 @@ check_case() {
     done
     [ -n "$window" ] || fail "$1: no window within 10 s"
 
-    local mx my vx vy tx ty moved=
+    local mx my vx vy tx ty
     read -r mx my <<<"$(pixel -3 0.5)"
-    [ "$(colour_at "$mx" "$my")" = "255,255,255" ] || fail "$1: the figure is not drawn as at start"
+    shows "$mx" "$my" 255,255,255 || fail "$1: the figure is not drawn as at start: $(colour_at "$mx" "$my")"
     read -r vx vy <<<"$(pixel -4 3)"
     read -r tx ty <<<"$(pixel -2 3)"
     xdotool mousemove --window "$window" "$vx" "$vy" mousedown 1
     xdotool mousemove --window "$window" $(((vx + tx) / 2)) "$vy"
     xdotool mousemove --window "$window" "$tx" "$ty" mouseup 1
-    for _ in $(seq 50); do
-        [ "$(colour_at "$mx" "$my")" = "0,255,0" ] && { moved=yes; break; }
-        sleep 0.1
-    done
-    [ -n "$moved" ] || fail "$1: the drag did not move vertex 1: $(colour_at "$mx" "$my") at the middle of side 1-2"
+    shows "$mx" "$my" 0,255,0 || fail "$1: the drag did not move vertex 1: $(colour_at "$mx" "$my") at the middle of side 1-2"
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
 }
