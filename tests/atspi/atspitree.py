@@ -12,10 +12,10 @@ with python3-pyatspi, Xvfb, xdotool, at-spi2-core and dbus.
 """
 
 import os
-import sys
 import time
 
 from atspisession import TOOLS, Failure, Session, poll_until, require
+from xsession import run_driver
 
 # Imported in check(): a machine without pyatspi (and GLib, which comes with it) skips the
 # test, and pyatspi connects when imported, so only once the session's bus is up.
@@ -177,17 +177,12 @@ def check(program_path, output_dir):
         session.close()
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
+def main(program_path, output_dir):
     require(TOOLS + ('xdotool',), modules=('pyatspi',))
-    os.makedirs(sys.argv[2], exist_ok=True)
-    try:
-        check(sys.argv[1], sys.argv[2])
-    except Failure as failure:
-        sys.exit('FAIL: %s' % failure)
+    os.makedirs(output_dir, exist_ok=True)
+    check(program_path, output_dir)
     print('PASS')
 
 
 if __name__ == '__main__':
-    main()
+    run_driver(main, __doc__, 2)

@@ -19,7 +19,6 @@ import configparser
 import glob
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
@@ -30,7 +29,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'realwindow'))
 import xsession  # noqa: E402
 from realwindow import BLUE, GREEN, RED, TOOLS, WINDOW_MANAGER_TOOLS, Figure, Session, Window, hue  # noqa: E402
-from xsession import Failure, poll_until, require  # noqa: E402
+from xsession import Failure, poll_until, require, run_driver  # noqa: E402
 
 TITLE = '三角形の辺の上にできる正方形の面積の比較'
 # At scale 1 Qt hands the X server the icon's sizes up to 128; the larger images serve the
@@ -209,11 +208,4 @@ def main(root):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    # ctest stops a test that overruns with SIGTERM: stop the children on the way out.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped by SIGTERM'))
-    try:
-        main(sys.argv[1])
-    except Failure as failure:
-        sys.exit('FAIL: %s' % failure)
+    run_driver(main, __doc__, 1)

@@ -19,7 +19,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'realwindow'))
 from realwindow import TOOLS, WINDOW_MANAGER_TOOLS, Figure, Session, Window, expect  # noqa: E402
-from xsession import Failure, require  # noqa: E402
+from xsession import Failure, require, run_driver  # noqa: E402
 
 SIZES = 120
 FINAL = (731, 826)
@@ -78,8 +78,4 @@ def main(program, outdir):
 
 
 if __name__ == '__main__':
-    try:
-        main(*sys.argv[1:3])
-    except Failure as failure:
-        print('resizestorm: %s' % failure, file=sys.stderr)
-        sys.exit(1)
+    run_driver(main, __doc__, 2)

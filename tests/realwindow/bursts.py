@@ -20,14 +20,13 @@ import ctypes
 import math
 import os
 import random
-import signal
 import sys
 import time
 
 # Importing the other scripts must leave the source tree as it was.
 sys.dont_write_bytecode = True
 from realwindow import BLUE, CHECK_BOX_CAPTIONS, CONTROLS, GREEN, RED, TOOLS, Figure, Session, Window, expect  # noqa: E402
-from xsession import Failure, require  # noqa: E402
+from xsession import Failure, require, run_driver  # noqa: E402
 
 BURSTS = 10
 DRAGS_PER_BURST = 60
@@ -283,11 +282,4 @@ def main(program, outdir):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    # ctest stops a test that overruns with SIGTERM: stop the children on the way out.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped by SIGTERM'))
-    try:
-        main(sys.argv[1], sys.argv[2])
-    except Failure as failure:
-        sys.exit('FAIL: %s' % failure)
+    run_driver(main, __doc__, 2)

@@ -13,7 +13,6 @@ screenshot is kept in SCREENSHOT_DIR.
 
 import math
 import os
-import signal
 import subprocess
 import sys
 import time
@@ -21,7 +20,7 @@ import time
 # Importing the shared module must leave the source tree as it was.
 sys.dont_write_bytecode = True
 import xsession  # noqa: E402
-from xsession import Failure, poll_until, require  # noqa: E402
+from xsession import Failure, poll_until, require, run_driver  # noqa: E402
 
 SCREEN = (2400, 1600)
 WORLD_WIDTH = 30
@@ -469,11 +468,4 @@ def main(program, outdir):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    # ctest stops a test that overruns with SIGTERM: stop the children on the way out.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped by SIGTERM'))
-    try:
-        main(sys.argv[1], sys.argv[2])
-    except Failure as failure:
-        sys.exit('FAIL: %s' % failure)
+    run_driver(main, __doc__, 2)

@@ -34,6 +34,19 @@ def require(tools, modules=()):
         sys.exit(SKIP)
 
 
+def run_driver(main, usage, argument_count):
+    """Runs a test driver's main with its command-line arguments: the usage without them,
+    and a Failure as the test's failure with its message."""
+    if len(sys.argv) != argument_count + 1:
+        sys.exit(usage)
+    # ctest stops a test that overruns with SIGTERM: stop the children on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped by SIGTERM'))
+    try:
+        main(*sys.argv[1:])
+    except Failure as failure:
+        sys.exit('FAIL: %s' % failure)
+
+
 def poll_until(condition, timeout, message):
     deadline = time.monotonic() + timeout
     while True:
