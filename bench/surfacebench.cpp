@@ -29,6 +29,25 @@ BenchFigure figureFor(const benchmark::State &state)
     return BenchFigure(QSize(int(state.range(0)), int(state.range(1))), qreal(state.range(2)));
 }
 
+// A clear image like the surface's layers: the client area at the device pixel ratio and the
+// screen's resolution, which the area texts' point size follows.
+QImage layerLike(const BenchFigure &figure)
+{
+    QImage layer((QSizeF(figure.size()) * figure.devicePixelRatio()).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(figure.devicePixelRatio());
+    layer.setDotsPerMeterX(qRound(figure.logicalDpi() / 0.0254));
+    layer.setDotsPerMeterY(qRound(figure.logicalDpi() / 0.0254));
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+QFont areaFont(const BenchFigure &figure)
+{
+    QFont font = figure.font();
+    font.setPointSizeF(40);
+    return font;
+}
+
 // Times one call; whatever the loop does besides it (the repaint that follows every
 // handler in the running program) stays out of the figure.
 template <typename Work>
@@ -152,12 +171,8 @@ QRegion changedRegion(BenchFigure &figure, Marking marking, const FigurePrimitiv
         return window;
     if (before.lines.size() != after.lines.size() || before.texts.size() != after.texts.size())
         throw std::runtime_error("the drag's drawings differ in their number of items");
-    QFont font = figure.font();
-    font.setPointSizeF(40);
-    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(qRound(figure.logicalDpi() / 0.0254));
-    device.setDotsPerMeterY(qRound(figure.logicalDpi() / 0.0254));
-    const QFontMetricsF metrics(font, &device);
+    const QImage layer = layerLike(figure);
+    const QFontMetricsF metrics(areaFont(figure), &layer);
     const double reach = strokeReach(QPen(Qt::black, 10));
 
     QRegion rectangles;
@@ -218,14 +233,8 @@ void Floor(benchmark::State &state)
     figure.settle();
     drawn[1] = figure.repaintedRegion();
 
-    QImage layer((QSizeF(figure.size()) * figure.devicePixelRatio()).toSize(),
-                 QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(figure.devicePixelRatio());
-    layer.setDotsPerMeterX(qRound(figure.logicalDpi() / 0.0254));
-    layer.setDotsPerMeterY(qRound(figure.logicalDpi() / 0.0254));
-    layer.fill(Qt::transparent);
-    QFont font = figure.font();
-    font.setPointSizeF(40);
+    QImage layer = layerLike(figure);
+    const QFont font = areaFont(figure);
     const QFontMetricsF metrics(font, &layer);
     constexpr double penWidth = 10;
 
