@@ -251,22 +251,20 @@ QWindow *FigureAccessibility::window() const
     return m_form.windowHandle();
 }
 
-FigureAccessibility::Inputs FigureAccessibility::inputs() const
+ui::DescriptionInputs FigureAccessibility::inputs() const
 {
-    const SceneState &scene = m_form.scene();
-    return {{scene.WorldLeft, scene.WorldRight, scene.WorldBottom, scene.WorldTop, scene.Pi, scene.X1, scene.Y1,
-             scene.X2, scene.Y2, scene.X3, scene.Y3},
-            {m_form.surface().Value(CheckBox::Check1), m_form.surface().Value(CheckBox::Check2),
-             m_form.surface().Value(CheckBox::Check3)}};
+    RasterSurface &surface = m_form.surface();
+    return ui::descriptionInputs(m_form.scene(), {surface.Value(CheckBox::Check1), surface.Value(CheckBox::Check2),
+                                                  surface.Value(CheckBox::Check3)});
 }
 
 const ui::FigureDescription &FigureAccessibility::description()
 {
     dispatch("AccessibleText", [&] {
-        const Inputs now = inputs();
+        const ui::DescriptionInputs now = inputs();
         if (m_describedFor && *m_describedFor == now)
             return;
-        m_description = ui::describeFigure(m_form.scene(), {now.checks[0], now.checks[1], now.checks[2]});
+        m_description = ui::describeFigure(m_form.scene(), now.checks);
         m_describedFor = now;
     });
     return m_description;

@@ -86,14 +86,7 @@ private:
         std::string text;
     };
 
-    struct Inputs
-    {
-        std::array<double, 11> scene;
-        std::array<std::int16_t, 3> checks;
-        bool operator==(const Inputs &other) const { return scene == other.scene && checks == other.checks; }
-    };
-
-    Inputs inputs() const;
+    ui::DescriptionInputs inputs() const;
     /// Throws RuntimeError as the figure's geometry does.
     FigureLayout computeLayout() const;
     std::array<std::int16_t, 3> squareCheckStates() const;
@@ -113,7 +106,7 @@ private:
     std::optional<Announced> m_announced;
     std::array<std::optional<AreaText>, 3> m_areaTexts;
     std::array<std::optional<std::string>, 3> m_checkBoxWords;
-    std::optional<Inputs> m_describedFor;
+    std::optional<ui::DescriptionInputs> m_describedFor;
     ui::FigureDescription m_description;
     FigureLayout m_layout;
 };

@@ -79,4 +79,17 @@ FigureDescription describeFigure(const SceneState &scene, const CheckStates &che
     return figure;
 }
 
+bool DescriptionInputs::operator==(const DescriptionInputs &other) const
+{
+    return scene == other.scene && checks.Check1 == other.checks.Check1 && checks.Check2 == other.checks.Check2
+           && checks.Check3 == other.checks.Check3;
+}
+
+DescriptionInputs descriptionInputs(const SceneState &scene, const CheckStates &checks)
+{
+    return {{scene.WorldLeft, scene.WorldRight, scene.WorldBottom, scene.WorldTop, scene.Pi, scene.X1, scene.Y1,
+             scene.X2, scene.Y2, scene.X3, scene.Y3},
+            checks};
+}
+
 }

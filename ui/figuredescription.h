@@ -39,4 +39,15 @@ struct CheckStates
 /// The figure as the scene holds it now, with the areas computed as the squares print them.
 FigureDescription describeFigure(const SceneState &scene, const CheckStates &checks);
 
+/// All that the words are made from: the world window, the orientation constant, the
+/// vertices and the boxes. The same inputs give the same words, which need not be built again.
+struct DescriptionInputs
+{
+    std::array<double, 11> scene;
+    CheckStates checks;
+    bool operator==(const DescriptionInputs &other) const;
+};
+
+DescriptionInputs descriptionInputs(const SceneState &scene, const CheckStates &checks);
+
 }

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 
 extern "C" {
@@ -39,31 +38,13 @@ FigureTexts figureTexts(ui::FigureDescription figure)
             std::move(figure.squares[1]),  std::move(figure.squares[2])};
 }
 
-/// What the figure in words is made from: the same scene with the same boxes says the same.
-struct FigureInputs
-{
-    SceneState scene;
-    ui::CheckStates checks;
-};
-
-bool operator==(const FigureInputs &a, const FigureInputs &b)
-{
-    const auto fields = [](const FigureInputs &inputs) {
-        const SceneState &s = inputs.scene;
-        return std::tie(s.WorldLeft, s.WorldRight, s.WorldBottom, s.WorldTop, s.DragMode, s.DragVertex, s.Pi, s.X1,
-                        s.X2, s.X3, s.Y1, s.Y2, s.Y3, inputs.checks.Check1, inputs.checks.Check2,
-                        inputs.checks.Check3);
-    };
-    return fields(a) == fields(b);
-}
-
 /// The window: owns the scene and the surface for the page's whole life, and what the figure
 /// in words that the page's script was last given was made from.
 struct Form1
 {
     SceneState scene;
     CanvasSurface surface;
-    std::optional<FigureInputs> described;
+    std::optional<ui::DescriptionInputs> described;
 };
 
 Form1 form;
@@ -122,12 +103,12 @@ EMSCRIPTEN_KEEPALIVE void form1Click()
 EMSCRIPTEN_KEEPALIVE void form1Describe()
 {
     dispatch("Describe", [] {
-        const FigureInputs inputs{form.scene,
-                                  {form.surface.Value(CheckBox::Check1), form.surface.Value(CheckBox::Check2),
-                                   form.surface.Value(CheckBox::Check3)}};
+        const ui::DescriptionInputs inputs = ui::descriptionInputs(
+            form.scene, {form.surface.Value(CheckBox::Check1), form.surface.Value(CheckBox::Check2),
+                         form.surface.Value(CheckBox::Check3)});
         if (inputs == form.described)
             return;
-        const FigureTexts texts = figureTexts(ui::describeFigure(inputs.scene, inputs.checks));
+        const FigureTexts texts = figureTexts(ui::describeFigure(form.scene, inputs.checks));
         for (std::size_t i = 0; i < texts.size(); ++i)
             figureText(std::int32_t(i), texts[i].c_str());
         form.described = inputs;
