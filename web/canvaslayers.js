@@ -15,14 +15,13 @@ var LibraryCanvasLayers = {
     return css;
   },
 
+  // The canvases' size in device pixels; the page lays them out.
   canvasResize: function (width, height, devicePixelRatio) {
     var layers = Module['layers'];
     for (var i = 0; i < layers.length; ++i) {
       var canvas = layers[i].canvas;
       canvas.width = Math.round(width * devicePixelRatio);
       canvas.height = Math.round(height * devicePixelRatio);
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
     }
   },
 

@@ -5,10 +5,24 @@
 
 (function () {
   const fontFamily = '"Pythagoras Gothic"';
+  // The window's designed client area, in CSS pixels at a zoom of 100%.
+  const designedWidth = 847;
+  const designedHeight = 630;
   const root = document.documentElement;
+  const form = document.getElementById('form');
   const client = document.getElementById('client');
+  const persistent = document.getElementById('persistent');
   const figure = document.getElementById('transient');
   const boxes = ['Check1', 'Check2', 'Check3'].map((id) => document.querySelector('#' + id + ' input'));
+
+  // The message that says the figure cannot be shown stands in the page until the program has
+  // started: a browser that runs no script, or blocks this one, leaves it there.
+  function cannotStart(words) {
+    const message = document.getElementById('startMessage');
+    if (words)
+      message.textContent = words;
+    root.classList.add('failed');
+  }
 
   // Where a screen reader finds the figure in words, in the program's order: the figure's
   // name, its description (a live region, read out when it changes), vertices 1 to 3, and the
@@ -42,72 +56,174 @@
     wordsTimer = setTimeout(writeWords, wordsDelay);
   }
 
+  /// The window's client area in the viewport: the largest area no wider than the designed
+  /// shape allows for the viewport's height, centred, as a window opens at its designed shape
+  /// and shows more grid when made taller. Narrower than designed, the whole window is drawn
+  /// smaller, as at a lower scale factor on the desktop, so that no control is cut off. The
+  /// program is given the client area in its own pixels (`scale` CSS pixels each) and the
+  /// device pixels that each of them covers.
+  function clientGeometry() {
+    const viewportWidth = root.clientWidth;
+    const viewportHeight = root.clientHeight;
+    const devicePixelRatio = window.devicePixelRatio || 1;
+    const width = Math.min(viewportWidth, Math.floor(viewportHeight * designedWidth / designedHeight));
+    const scale = width > 0 && width < designedWidth ? width / designedWidth : 1;
+    return {
+      // On a whole device pixel, so that no canvas pixel falls between two of the screen's.
+      left: Math.round((viewportWidth - width) / 2 * devicePixelRatio) / devicePixelRatio,
+      width: Math.round(width / scale),
+      height: Math.round(viewportHeight / scale),
+      scale,
+      devicePixelRatio,
+    };
+  }
+  const sameGeometry = (a, b) => a.left === b.left && a.width === b.width && a.height === b.height &&
+    a.scale === b.scale && a.devicePixelRatio === b.devicePixelRatio;
+
+  /// Lays the client area out as the program was last given it: each canvas pixel on one
+  /// device pixel, since the browser would otherwise resample the figure and soften its lines.
+  /// A length of CSS pixels is held to a fraction of a pixel (1/64 in Blink, 1/60 in Gecko):
+  /// a size a little above the device pixels' CSS length comes out as exactly those pixels,
+  /// where one a little below is shown a sliver smaller, and resampled.
+  function placeClientArea(geometry) {
+    const cssLength = (devicePixels) => devicePixels / geometry.devicePixelRatio + 1 / 512 + 'px';
+    const width = cssLength(persistent.width);
+    const height = cssLength(persistent.height);
+    for (const canvas of [persistent, figure]) {
+      canvas.style.width = width;
+      canvas.style.height = height;
+    }
+    form.style.left = geometry.left + 'px';
+    form.style.width = width;
+    form.style.height = height;
+    form.style.setProperty('--unit', geometry.scale + 'px');
+    form.classList.toggle('scaled', geometry.scale !== 1);
+    form.style.setProperty('--client-width', String(geometry.width));
+    form.style.setProperty('--client-height', String(geometry.height));
+  }
+
+  // A printed page gets the figure at a resolution of its own, about 2,400 device pixels
+  // across whatever the window's size, in whole device pixels for each of the program's, so
+  // that the dots of the grid print as dots.
+  const printWidth = 2400;
+  const printRatio = (geometry) => Math.max(2, Math.ceil(printWidth / geometry.width));
+
   async function start() {
+    if (typeof WebAssembly !== 'object')
+      throw new Error('WebAssembly');
     // The area texts are drawn on a canvas, which does not wait for a face still loading;
     // the face and the program load side by side.
     const [, program] = await Promise.all([
       document.fonts.load('16px ' + fontFamily, '0123456789'),
       createPythagoras({
-        layers: [
-          document.getElementById('persistent').getContext('2d', { alpha: false }),
-          figure.getContext('2d'),
-        ],
+        layers: [persistent.getContext('2d', { alpha: false }), figure.getContext('2d')],
         checkBoxes: boxes,
         figureText: figureText,
         fontFamily: fontFamily,
       }),
     ]);
 
-    const clientArea = () => [client.clientWidth, client.clientHeight, window.devicePixelRatio || 1];
     program._form1Load(window.devicePixelRatio || 1);
     program._form1Describe();
 
-    // The observer reports the client area once at once, which is the window's first Resize,
-    // then on every change of its size in CSS or in device pixels (a zoom, another screen).
-    let shown = false;
-    const observer = new ResizeObserver(() => {
-      program._form1Resize(...clientArea());
-      if (!shown) {
-        shown = true;
+    // The client area as the program was last told of it by a Resize. A zoom changes the CSS
+    // pixels and the device pixel ratio together, a move to another screen the ratio alone,
+    // and an embedding page the frame's size: each is a Resize. Input is checked against it
+    // before it is handled, since a window's resize always comes before its next input, while
+    // the browser may deliver a press between a change of size and the events that tell it.
+    let shown = null;
+    let started = false;
+    let printing = false;
+    function followClientArea() {
+      if (printing)
+        return;
+      const geometry = clientGeometry();
+      if (shown && sameGeometry(geometry, shown))
+        return;
+      shown = geometry;
+      program._form1Resize(geometry.width, geometry.height, geometry.devicePixelRatio * geometry.scale);
+      placeClientArea(geometry);
+      if (!started) {
+        started = true;
         program._form1Activate();
-        boxes[0].focus();
+        // Check1 has the focus in the page; a page embedded in another one does not take it
+        // from the host, nor scroll the host to itself.
+        if (window.top === window.self)
+          boxes[0].focus({ preventScroll: true });
         root.setAttribute('data-ready', '');
       }
       program._form1Describe();
-    });
-    try {
-      observer.observe(client, { box: 'device-pixel-content-box' });
-    } catch (error) {
-      observer.observe(client);
     }
+    window.addEventListener('resize', followClientArea);
+    // A media query for the ratio in force matches until the ratio changes; then it is asked
+    // again for the new one.
+    let ratioQuery = null;
+    function watchRatio() {
+      ratioQuery?.removeEventListener('change', onRatioChange);
+      ratioQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      ratioQuery.addEventListener('change', onRatioChange);
+    }
+    function onRatioChange() {
+      watchRatio();
+      followClientArea();
+    }
+    watchRatio();
+    followClientArea();
+
+    window.addEventListener('beforeprint', () => {
+      followClientArea();
+      printing = true;
+      program._form1Resize(shown.width, shown.height, printRatio(shown));
+    });
+    window.addEventListener('afterprint', () => {
+      printing = false;
+      shown = null;
+      followClientArea();
+    });
+
     window.addEventListener('focus', () => {
+      followClientArea();
       program._form1Activate();
       program._form1Describe();
     });
 
     for (const box of boxes) {
       box.addEventListener('change', () => {
+        followClientArea();
         program._form1Click();
         program._form1Describe();
       });
     }
 
-    // Every button is a button of the figure: a pointer's first press and last release come as
-    // pointerdown and pointerup, the others as moves that change its buttons.
+    // The program's pixels from the client area's top-left corner.
+    const atX = (event) => (event.clientX - shown.left) / shown.scale;
+    const atY = (event) => event.clientY / shown.scale;
+
+    // The figure knows one pointer, as a window knows one mouse: the pointer that pressed last
+    // drives it. Another pointer's press is a second press, which ends a drag; its moves and
+    // its release do nothing. Every button is a button of the figure: a pointer's first press
+    // and last release come as pointerdown and pointerup, the others as moves that change its
+    // buttons.
+    let activePointer = null;
     const buttonsHeld = new Map();
     figure.addEventListener('pointerdown', (event) => {
       event.preventDefault();
+      followClientArea();
       figure.setPointerCapture(event.pointerId);
       buttonsHeld.set(event.pointerId, event.buttons);
-      program._form1MouseDown(event.clientX, event.clientY);
+      activePointer = event.pointerId;
+      program._form1MouseDown(atX(event), atY(event));
       program._form1Describe();
     });
     figure.addEventListener('pointermove', (event) => {
+      if (!buttonsHeld.has(event.pointerId) ? activePointer !== null : event.pointerId !== activePointer)
+        return;
+      followClientArea();
       if (event.button >= 0 && buttonsHeld.has(event.pointerId)) {
         const before = buttonsHeld.get(event.pointerId);
         buttonsHeld.set(event.pointerId, event.buttons);
         if (event.buttons & ~before) {
-          program._form1MouseDown(event.clientX, event.clientY);
+          program._form1MouseDown(atX(event), atY(event));
           program._form1Describe();
         } else {
           program._form1MouseUp();
@@ -117,13 +233,15 @@
       // A browser merges the moves of a frame into one event; the figure follows each of them.
       const moves = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
       for (const move of moves.length > 0 ? moves : [event])
-        program._form1MouseMove(move.clientX, move.clientY);
+        program._form1MouseMove(atX(move), atY(move));
       // Once for the frame's moves: only where the vertex came to rest is read out.
       program._form1Describe();
     });
     const release = (event) => {
-      if (!buttonsHeld.delete(event.pointerId))
+      if (!buttonsHeld.delete(event.pointerId) || event.pointerId !== activePointer)
         return;
+      activePointer = null;
+      followClientArea();
       program._form1MouseUp();
     };
     figure.addEventListener('pointerup', release);
@@ -131,5 +249,10 @@
     figure.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 
-  start().catch((error) => console.error('pythagoras: the page could not start: ' + error));
+  start().catch((error) => {
+    console.error('pythagoras: the page could not start: ' + error);
+    cannotStart(error instanceof Error && error.message === 'WebAssembly'
+      ? 'このブラウザーは WebAssembly を使えないため、図を表示できません。新しいブラウザーで開いてください。この画面を先生に見せてください。'
+      : '図のプログラムを始められなかったため、図を表示できません（' + error + '）。この画面を先生に見せてください。');
+  });
 })();

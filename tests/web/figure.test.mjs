@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import { openInFrame, openPage, pageFile, pageUrl, settle, stepTimeout, waitForReady, waitUntil, withSession } from './lib/browser.mjs';
-import { colours, startTriangle, worldFrame } from './lib/figure.mjs';
+import { clientArea, colours, startTriangle, worldFrame } from './lib/figure.mjs';
 import { mouseDrag } from './lib/input.mjs';
 import { assertFigure, controlRects, gridFaults } from './lib/picture.mjs';
 import { servePage } from './lib/server.mjs';
@@ -16,7 +16,7 @@ const title = '三角形の辺の上にできる正方形の面積の比較';
 // that its text does not reach.
 const controls = [
     { id: 'Label1', left: 8, top: 8, width: 431, minHeight: 21, background: colours.white },
-    { id: 'Label2', left: 8, top: 48, width: 129, height: 25 },
+    { id: 'Label2', left: 8, top: 48, width: 129, height: 25, background: [239, 239, 239] },
     { id: 'Check1', left: 8, top: 80, width: 121, height: 25, background: [255, 192, 192] },
     { id: 'Check2', left: 8, top: 112, width: 121, height: 25, background: [192, 255, 192] },
     { id: 'Check3', left: 8, top: 144, width: 121, height: 25, background: [192, 255, 255] },
@@ -84,7 +84,9 @@ test('a resize to 600 x 600 shows y from -15 to 15 and keeps a dragged triangle'
         await page.setViewport({ width: 600, height: 600 });
         await page.waitForFunction(() => document.documentElement.clientWidth === 600, { timeout: stepTimeout });
         await settle(page);
-        const frame = worldFrame(600, 600);
+        // Narrower than designed: the whole window is drawn smaller, its grid still square.
+        const { frame } = clientArea(600, 600);
+        assert.equal(frame.top, 15);
         const picture = await assertFigure(page, frame, dragged, 'after the resize');
         // The line y = -15 lies on the bottom edge, the boundary below the last row: whether
         // row 599 shows it is left open, and told.

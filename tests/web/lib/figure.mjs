@@ -11,22 +11,36 @@ export const colours = {
     red: [255, 0, 0],
 };
 
-/// The world window of a client area of width x height CSS pixels: x from -15 to 15, y up,
-/// the top computed in single precision as the page does.
-export function worldFrame(width, height) {
+/// The world window of a client area of width x height of the program's pixels, the top
+/// computed in single precision as the page does; its places are CSS pixels of the viewport,
+/// for a client area `left` CSS pixels from the viewport's left edge whose pixels are each
+/// `scale` CSS pixels.
+export function worldFrame(width, height, { left = 0, scale = 1 } = {}) {
     const top = Math.fround(30 * height / width) / 2;
     return {
         width,
         height,
+        left,
+        scale,
         top,
-        cssX: (x) => (x + 15) * width / 30,
-        cssY: (y) => (top - y) * height / (2 * top),
+        cssX: (x) => left + scale * (x + 15) * width / 30,
+        cssY: (y) => scale * (top - y) * height / (2 * top),
         css([x, y]) {
             return [this.cssX(x), this.cssY(y)];
         },
-        worldX: (cssX) => -15 + cssX * (30 / width),
-        worldY: (cssY) => top + cssY * (-2 * top / height),
+        worldX: (cssX) => -15 + (cssX - left) / scale * (30 / width),
+        worldY: (cssY) => top + cssY / scale * (-2 * top / height),
     };
+}
+
+/// The client area that a viewport of that many CSS pixels gets: as wide as the viewport,
+/// but no wider than the designed 847 : 630 shape allows for its height, centred on a whole
+/// device pixel; narrower than 847, the whole window drawn smaller.
+export function clientArea(viewportWidth, viewportHeight, devicePixelRatio = 1) {
+    const width = Math.min(viewportWidth, Math.floor(viewportHeight * 847 / 630));
+    const scale = width < 847 ? width / 847 : 1;
+    const left = Math.round((viewportWidth - width) / 2 * devicePixelRatio) / devicePixelRatio;
+    return { left, width, height: viewportHeight, scale, frame: worldFrame(Math.round(width / scale), Math.round(viewportHeight / scale), { left, scale }) };
 }
 
 /// The twelve edges of the three squares in the order they are drawn (blue on side 2-3, green

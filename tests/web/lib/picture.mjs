@@ -58,12 +58,12 @@ const name = (rgb) => Object.entries(colours).find(([, c]) => c.every((v, i) => 
 /// Every device pixel of the picture against the figure: within the pen of the last edge that
 /// covers it, that edge's colour exactly; elsewhere white, or black on a grid line. Pixels
 /// within one device pixel of a pen's boundary, and those under the controls or the given
-/// CSS rectangles, are not judged. The frame is placed at origin (CSS) in the picture.
+/// CSS rectangles, are not judged. The frame's viewport is placed at origin (CSS) in the picture.
 function figureFaults(picture, frame, triangle, { exclude = [], origin = [0, 0] } = {}) {
     const { dpr } = picture;
-    const radius = penWidth / 2;
+    const radius = penWidth * frame.scale / 2;
     const margin = 1 / dpr;
-    const dot = Math.max(1, Math.round(dpr));
+    const dot = dotSize(picture, frame);
     const edges = squares(triangle).edges.map(({ a, b, colour }) => ({ a: frame.css(a), b: frame.css(b), colour }));
     const gridX = [];
     for (let x = Math.floor(-15); x <= 15; ++x)
@@ -73,8 +73,8 @@ function figureFaults(picture, frame, triangle, { exclude = [], origin = [0, 0] 
         gridY.push(frame.cssY(y));
     const nearGrid = (value, lines) => lines.some((line) => Math.abs(value - line) <= (dot + 1) / dpr);
     const faults = [];
-    const [left, top] = [Math.round(origin[0] * dpr), Math.round(origin[1] * dpr)];
-    const [right, bottom] = [left + Math.round(frame.width * dpr), top + Math.round(frame.height * dpr)];
+    const [left, top] = [Math.round((origin[0] + frame.left) * dpr), Math.round(origin[1] * dpr)];
+    const [right, bottom] = [left + Math.round(frame.width * frame.scale * dpr), top + Math.round(frame.height * frame.scale * dpr)];
     for (let py = top; py < Math.min(bottom, picture.height); ++py) {
         for (let px = left; px < Math.min(right, picture.width); ++px) {
             const x = (px + 0.5) / dpr - origin[0];
@@ -115,22 +115,25 @@ function describeFaults(faults, what) {
     return `${what}: ${faults.length} pixels wrong\n${shown.join('\n')}`;
 }
 
+/// A grid dot's side in device pixels: a whole number of them for each of the program's pixels.
+const dotSize = (picture, frame) => Math.max(1, Math.round(picture.dpr * frame.scale));
+
 /// The dotted grid line of world coordinate `value` on the axis: one run of `dot` black
-/// columns (or rows) near its place, black exactly where (along mod 3 dot) < dot, in the
-/// stretches where nothing else is drawn. `clean(along)` tells those stretches.
-function gridLineFaults(picture, { vertical, place, clean }) {
-    const dot = Math.max(1, Math.round(picture.dpr));
+/// columns (or rows) near its place, black exactly where (along mod 3 dot) < dot counted from
+/// the client area's edge, in the stretches where nothing else is drawn. `clean(along)` tells
+/// those stretches; `start` and `end` are the client area's, in device pixels along the line.
+function gridLineFaults(picture, { vertical, place, clean, dot, start, end }) {
     const device = place * picture.dpr;
     const limit = vertical ? picture.width : picture.height;
-    const length = vertical ? picture.height : picture.width;
+    const length = Math.min(end, vertical ? picture.height : picture.width);
     const at = (across, along) => (vertical ? picture.rgb(across, along) : picture.rgb(along, across));
     const black = (rgb) => rgb.every((v) => v === 0);
     const candidates = [];
-    for (let across = Math.floor(device - dot - 1); across <= Math.ceil(device + 1); ++across)
+    for (let across = Math.floor(device - dot - 1); across <= Math.ceil(device + dot); ++across)
         if (across >= 0 && across < limit)
             candidates.push(across);
     const lines = candidates.filter((across) => {
-        for (let along = 0; along < length; ++along)
+        for (let along = start; along < length; ++along)
             if (clean(along) && black(at(across, along)))
                 return true;
         return false;
@@ -142,10 +145,10 @@ function gridLineFaults(picture, { vertical, place, clean }) {
     if (Math.abs(first + dot / 2 - device) > dot / 2 + 0.5)
         faults.push(`dots at ${vertical ? 'columns' : 'rows'} ${first}..${first + dot - 1}, the line is at ${device.toFixed(2)}`);
     for (const across of lines) {
-        for (let along = 0; along < length; ++along) {
+        for (let along = start; along < length; ++along) {
             if (!clean(along))
                 continue;
-            const shouldBeBlack = along % (3 * dot) < dot;
+            const shouldBeBlack = (along - start) % (3 * dot) < dot;
             const rgb = at(across, along);
             if (shouldBeBlack !== black(rgb) || (!shouldBeBlack && !rgb.every((v) => v === 255)))
                 faults.push(`${vertical ? 'column' : 'row'} ${across} at ${along}: ${name(rgb)}, expected ${shouldBeBlack ? 'black' : 'white'}`);
@@ -158,8 +161,9 @@ function gridLineFaults(picture, { vertical, place, clean }) {
 /// no figure, control or other grid line is near.
 export function gridFaults(picture, frame, triangle, exclude) {
     const { dpr } = picture;
+    const dot = dotSize(picture, frame);
     const edges = squares(triangle).edges.map(({ a, b }) => ({ a: frame.css(a), b: frame.css(b) }));
-    const far = (x, y) => !inside(exclude, x, y) && edges.every(({ a, b }) => distanceToSegment([x, y], a, b) > penWidth / 2 + 2);
+    const far = (x, y) => !inside(exclude, x, y) && edges.every(({ a, b }) => distanceToSegment([x, y], a, b) > penWidth * frame.scale / 2 + 2);
     const columns = [];
     for (let x = -15; x <= 15; ++x)
         columns.push(frame.cssX(x));
@@ -167,26 +171,30 @@ export function gridFaults(picture, frame, triangle, exclude) {
     for (let y = Math.floor(-frame.top); y <= Math.floor(frame.top); ++y)
         rows.push({ y, place: frame.cssY(y) });
     const awayFrom = (value, lines) => lines.every((line) => Math.abs(value - line) > 3 / dpr + 1);
+    // The client area in device pixels of the picture.
+    const [left, right] = [Math.round(frame.left * dpr), Math.round((frame.left + frame.width * frame.scale) * dpr)];
+    const bottom = Math.round(frame.height * frame.scale * dpr);
     const faults = [];
     for (let x = -15; x <= 15; ++x) {
         const place = frame.cssX(x);
         // The right edge x = 15 lies just past the last column.
-        if (place * dpr >= picture.width)
+        if (Math.round(place * dpr) >= Math.min(right, picture.width))
             continue;
         const clean = (along) => {
             const y = (along + 0.5) / dpr;
             return awayFrom(y, rows.map((row) => row.place)) && far(place, y);
         };
-        faults.push(...gridLineFaults(picture, { vertical: true, place, clean }).map((f) => `x = ${x}: ${f}`));
+        faults.push(...gridLineFaults(picture, { vertical: true, place, clean, dot, start: 0, end: bottom }).map((f) => `x = ${x}: ${f}`));
     }
     for (const { y, place } of rows) {
-        if (place * dpr >= picture.height)
+        // A line less than half a device pixel above the bottom edge falls just past it.
+        if (Math.round(place * dpr) >= Math.min(bottom, picture.height))
             continue;
         const clean = (along) => {
             const x = (along + 0.5) / dpr;
             return awayFrom(x, columns) && far(x, place);
         };
-        faults.push(...gridLineFaults(picture, { vertical: false, place, clean }).map((f) => `y = ${y}: ${f}`));
+        faults.push(...gridLineFaults(picture, { vertical: false, place, clean, dot, start: left, end: right }).map((f) => `y = ${y}: ${f}`));
     }
     return faults;
 }

@@ -1,0 +1,137 @@
+// The screens a class uses: laptops and projectors of every shape, phones, browser zoom and
+// the fractional scalings of Windows laptops. Each gets the window at its designed shape, the
+// whole starting figure, and a picture whose every canvas pixel is one device pixel.
+
+import assert from 'node:assert/strict';
+import test from 'node:test';
+import { openInFrame, openPage, settle, stepTimeout, waitForReady, withSession } from './lib/browser.mjs';
+import { clientArea, squares, startTriangle } from './lib/figure.mjs';
+import { mouseDrag } from './lib/input.mjs';
+import { assertFigure, controlRects, gridFaults } from './lib/picture.mjs';
+
+const testTimeout = 120_000;
+
+/// The client area as the page laid it out, in CSS pixels of the viewport, and its canvases.
+const laidOut = (page) => page.evaluate(() => {
+    const r = document.getElementById('form').getBoundingClientRect();
+    const canvas = document.getElementById('persistent');
+    const title = document.getElementById('Label1');
+    return {
+        left: r.left, top: r.top, width: r.width, height: r.height,
+        canvas: [canvas.width, canvas.height],
+        title: { clipped: title.scrollWidth > title.clientWidth, right: title.getBoundingClientRect().right },
+    };
+});
+
+/// The client area is where the rule puts it, to within a device pixel.
+function assertPlace(actual, expected, devicePixelRatio, what) {
+    const close = (a, b) => Math.abs(a - b) <= 1 / devicePixelRatio + 1e-9;
+    assert.ok(close(actual.left, expected.left) && actual.top === 0 && close(actual.width, expected.width) &&
+        close(actual.height, expected.height), `${what}: client area at ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+}
+
+const inside = ([x, y], [left, top, right, bottom]) => x >= left && x <= right && y >= top && y <= bottom;
+
+const screens = [
+    { name: 'a 16:9 projector', width: 1920, height: 1080 },
+    { name: 'a 16:9 laptop', width: 1366, height: 657 },
+    { name: 'a 4:3 projector', width: 1024, height: 768 },
+    { name: 'a tablet upright', width: 768, height: 1024 },
+    { name: 'a phone upright', width: 375, height: 667 },
+    { name: 'a phone on its side', width: 667, height: 375 },
+];
+
+for (const screen of screens) {
+    test(`the whole starting figure on ${screen.name}, ${screen.width} x ${screen.height}`, { timeout: testTimeout }, async () => {
+        await withSession({ width: screen.width, height: screen.height }, async ({ page }) => {
+            await openPage({ page });
+            const expected = clientArea(screen.width, screen.height);
+            const actual = await laidOut(page);
+            assertPlace(actual, expected, 1, 'start');
+            const { frame } = expected;
+
+            const client = [expected.left, 0, expected.left + expected.width, expected.height];
+            const controls = await controlRects(page);
+            const corners = squares(startTriangle).edges.flatMap(({ a, b }) => [a, b]);
+            for (const corner of corners) {
+                assert.ok(inside(frame.css(corner), client), `corner (${corner}) outside the client area`);
+                assert.ok(!controls.some((rect) => inside(frame.css(corner), rect)), `corner (${corner}) under a control`);
+            }
+            assert.ok(!actual.title.clipped && actual.title.right <= client[2], `the title is cut off: ${JSON.stringify(actual.title)}`);
+
+            const picture = await assertFigure(page, frame, startTriangle, 'start picture');
+            assert.deepEqual(gridFaults(picture, frame, startTriangle, controls), [], 'grid');
+        });
+    });
+}
+
+// A zoom changes the CSS pixels and the device pixel ratio together, so that the device
+// pixels stay as they were; a move to another screen changes the ratio alone.
+const zooms = [
+    { name: 'a move to a screen of ratio 2.5', zoom: 2.5, sameCssPixels: true },
+    { name: 'a zoom to 50%', zoom: 0.5 },
+    { name: 'a zoom to 90%', zoom: 0.9 },
+    { name: 'a zoom to 125%', zoom: 1.25 },
+    { name: 'a zoom to 200%', zoom: 2 },
+    { name: 'a zoom to 300%', zoom: 3 },
+];
+
+/// The most CSS pixels at that zoom that make whole device pixels, as a real window has, up
+/// to those of the unzoomed window: an emulated viewport of part of a device pixel would be
+/// resampled when the screenshot is taken.
+function zoomedLength(cssPixels, zoom) {
+    let length = Math.floor(cssPixels / zoom);
+    while (Math.abs(length * zoom - Math.round(length * zoom)) > 1e-9)
+        --length;
+    return length;
+}
+
+test('every zoom and every change of the pixel ratio refits the figure, crisp, and keeps the triangle', { timeout: 4 * testTimeout }, async (t) => {
+    const [width, height] = [1024, 768];
+    await withSession({ width, height }, async ({ page }) => {
+        await openPage({ page });
+        const dragged = [[2, 5], startTriangle[1], startTriangle[2]];
+        const start = clientArea(width, height).frame;
+        await mouseDrag(page, [start.css(startTriangle[0]), start.css(dragged[0])]);
+
+        for (const { name, zoom, sameCssPixels } of zooms) {
+            await t.test(name, async () => {
+                const viewport = sameCssPixels ? { width, height } : { width: zoomedLength(width, zoom), height: zoomedLength(height, zoom) };
+                await page.setViewport({ ...viewport, deviceScaleFactor: zoom });
+                const expected = clientArea(viewport.width, viewport.height, zoom);
+                const device = [Math.round(expected.width * zoom), Math.round(expected.height * zoom)];
+                await page.waitForFunction((w) => document.getElementById('persistent').width === w, { timeout: stepTimeout }, device[0]);
+                await settle(page);
+                const actual = await laidOut(page);
+                assertPlace(actual, expected, zoom, name);
+                assert.deepEqual(actual.canvas, device, 'canvas pixels');
+                const picture = await assertFigure(page, expected.frame, dragged, name);
+                assert.deepEqual(gridFaults(picture, expected.frame, dragged, await controlRects(page)), [], 'grid');
+            });
+        }
+    });
+});
+
+// Many Windows laptops scale by 125%, 150% or 175%, and a window of whole device pixels is
+// then one of part of a CSS pixel: 1059 device pixels are 847.2 CSS pixels at 125%. One canvas
+// pixel must still be one device pixel, or the browser resamples the figure and the dots come
+// out grey. A frame of that size in a page of the test's own stands for such a window.
+for (const devicePixelRatio of [1.25, 1.5, 1.75]) {
+    test(`at a device pixel ratio of ${devicePixelRatio} no pixel is resampled`, { timeout: testTimeout }, async () => {
+        await withSession({ width: 1024, height: 768, deviceScaleFactor: devicePixelRatio }, async (session) => {
+            const [width, height] = [Math.round(847 * devicePixelRatio), Math.round(630 * devicePixelRatio)];
+            const content = await openInFrame(session, `left: 0; top: 0; width: ${width / devicePixelRatio}px; height: ${height / devicePixelRatio}px`);
+            await waitForReady(content);
+            const viewport = await content.evaluate(() => [document.documentElement.clientWidth, document.documentElement.clientHeight]);
+            const { frame } = clientArea(...viewport, devicePixelRatio);
+            const canvas = await content.evaluate(() => {
+                const c = document.getElementById('persistent');
+                return { width: c.width, cssWidth: c.getBoundingClientRect().width };
+            });
+            assert.equal(canvas.width, width);
+            assert.ok(Math.abs(canvas.cssWidth * devicePixelRatio - canvas.width) < 0.05, `canvas of ${canvas.width} pixels shown in ${canvas.cssWidth * devicePixelRatio}`);
+            const picture = await assertFigure(session.page, frame, startTriangle, 'start picture', { content });
+            assert.deepEqual(gridFaults(picture, frame, startTriangle, await controlRects(content)), [], 'grid: every dot black, every pixel between white');
+        });
+    });
+}
