@@ -115,3 +115,48 @@ test('a touch drag carries a vertex', { timeout: testTimeout }, async () => {
         await assertFigure(page, frame, moved(vertex, to), `vertex ${vertex} at (${to}) by touch`);
     });
 });
+
+// The figure follows one pointer, as a window follows one mouse: the finger that picked the
+// vertex. A palm resting on the grid, or a second finger, moves nothing; a second finger's
+// press is a second press, which ends the drag.
+const twoTouches = [
+    {
+        name: 'a palm resting on the grid before the drag, shifting during it',
+        steps: async (touchscreen, palmAt, fingerAt) => {
+            const palm = await touchscreen.touchStart(...palmAt);
+            const finger = await touchscreen.touchStart(...fingerAt(startTriangle[2]));
+            await finger.move(...fingerAt([6, 1]));
+            await palm.move(palmAt[0] + 2, palmAt[1]);
+            await finger.move(...fingerAt([7, 2]));
+            await palm.move(palmAt[0] + 4, palmAt[1] + 2);
+            await palm.end();
+            await finger.end();
+        },
+        triangle: moved(3, [7, 2]),
+    },
+    {
+        name: 'a second finger pressed during the drag',
+        steps: async (touchscreen, palmAt, fingerAt) => {
+            const finger = await touchscreen.touchStart(...fingerAt(startTriangle[2]));
+            await finger.move(...fingerAt([6, 1]));
+            const second = await touchscreen.touchStart(...palmAt);
+            await finger.move(...fingerAt([7, 2]));
+            await second.move(palmAt[0] + 3, palmAt[1] + 3);
+            await finger.end();
+            await second.end();
+        },
+        triangle: moved(3, [6, 1]),
+    },
+];
+
+for (const { name, steps, triangle } of twoTouches) {
+    test(`two touches, ${name}: only the finger that picked the vertex moves it`, { timeout: testTimeout }, async () => {
+        await withSession({ hasTouch: true }, async ({ page }) => {
+            await openPage({ page });
+            // Empty grid, far from every vertex and edge.
+            const palmAt = frame.css([10, -8]);
+            await steps(page.touchscreen, palmAt, (point) => frame.css(point));
+            await assertFigure(page, frame, triangle, `vertex 3 after ${name}`);
+        });
+    });
+}
