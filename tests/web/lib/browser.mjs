@@ -137,15 +137,16 @@ export async function openPage(session, url = pageUrl()) {
     await waitForReady(session.page);
 }
 
-/// A host page of the test's own, from a file, holding the page in an iframe styled so; the
-/// page's frame is returned as soon as it exists, ready or not.
-export async function openInFrame(session, frameStyle) {
+/// A host page of the test's own, from a file, holding the page in an iframe styled so, and
+/// sandboxed so where `sandbox` is given; the page's frame is returned as soon as it exists,
+/// ready or not.
+export async function openInFrame(session, frameStyle, { sandbox } = {}) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pythagoras-host-'));
     session.temporary.push(dir);
     const host = path.join(dir, 'host.html');
     fs.writeFileSync(host, `<!doctype html><meta charset="utf-8"><title>host</title>
 <style>html, body { margin: 0; overflow: hidden } iframe { position: absolute; border: 0; ${frameStyle} }</style>
-<iframe src="${pageUrl()}"></iframe>`);
+<iframe src="${pageUrl()}"${sandbox === undefined ? '' : ` sandbox="${sandbox}"`}></iframe>`);
     await session.page.goto(pathToFileURL(host).href, { waitUntil: 'load' });
     const content = session.page.frames().find((frame) => frame !== session.page.mainFrame());
     if (!content)

@@ -1,16 +1,19 @@
-// A web server of the test's own on the loopback address: the page at /, nothing else, so
-// that any other request the page makes shows as a failed load on its console.
+// A web server of the test's own on the loopback address: the page at /, and any other pages
+// the test gives, nothing else, so that any other request the page makes shows as a failed
+// load on its console.
 
 import fs from 'node:fs';
 import http from 'node:http';
 
-export async function servePage(file) {
-    const body = fs.readFileSync(file);
+export async function servePage(file, otherPages = {}) {
+    const pages = { '/': fs.readFileSync(file), ...otherPages };
+    pages['/pythagoras.html'] = pages['/'];
     const requests = [];
     const server = http.createServer((request, response) => {
         requests.push(request.url);
-        if (request.url === '/' || request.url === '/pythagoras.html') {
-            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': body.length });
+        const body = pages[request.url];
+        if (body !== undefined) {
+            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': Buffer.byteLength(body) });
             response.end(body);
         } else {
             response.writeHead(404, { 'Content-Type': 'text/plain' });
