@@ -170,12 +170,25 @@
     watchRatio();
     followClientArea();
 
+    // The two layers go to paper as one picture of their pixels: Blink prints a canvas by the
+    // drawing calls it still holds, which after thousands of grid dots are only the last few.
+    let printed = null;
     window.addEventListener('beforeprint', () => {
       followClientArea();
       printing = true;
       program._form1Resize(shown.width, shown.height, printRatio(shown));
+      printed = document.createElement('canvas');
+      printed.id = 'printed';
+      printed.width = persistent.width;
+      printed.height = persistent.height;
+      const context = printed.getContext('2d');
+      context.drawImage(persistent, 0, 0);
+      context.drawImage(figure, 0, 0);
+      client.appendChild(printed);
     });
     window.addEventListener('afterprint', () => {
+      printed?.remove();
+      printed = null;
       printing = false;
       shown = null;
       followClientArea();
