@@ -97,9 +97,24 @@
     form.style.width = width;
     form.style.height = height;
     form.style.setProperty('--unit', geometry.scale + 'px');
-    form.classList.toggle('scaled', geometry.scale !== 1);
+    keepDesignedTextSize(geometry);
     form.style.setProperty('--client-width', String(geometry.width));
     form.style.setProperty('--client-height', String(geometry.height));
+  }
+
+  /// The designed texts keep their size, as they do in the window on the desktop: under a
+  /// browser's minimum font size (a low-vision setting), the controls are laid out as many
+  /// times larger as their smallest text needs to stay above it, and drawn back to size.
+  function keepDesignedTextSize(geometry) {
+    // The height of a line of one-pixel text: Gecko applies the minimum as it draws, and
+    // reports the size as set.
+    const minimum = document.getElementById('fontProbe').getBoundingClientRect().height;
+    const smallest = 11 * geometry.scale;
+    const enlargement = minimum > smallest ? Math.ceil(minimum / smallest) : 1;
+    const controls = document.getElementById('controls');
+    controls.style.setProperty('--control-unit', geometry.scale * enlargement + 'px');
+    controls.style.transform = enlargement > 1 ? 'scale(' + 1 / enlargement + ')' : '';
+    controls.classList.toggle('scaled', geometry.scale * enlargement !== 1);
   }
 
   // A printed page gets the figure at a resolution of its own, about 2,400 device pixels

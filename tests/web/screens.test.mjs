@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { openInFrame, openPage, settle, stepTimeout, waitForReady, withSession } from './lib/browser.mjs';
+import { browserName, openInFrame, openPage, settle, stepTimeout, waitForReady, withSession } from './lib/browser.mjs';
 import { clientArea, squares, startTriangle } from './lib/figure.mjs';
 import { mouseDrag } from './lib/input.mjs';
 import { assertFigure, controlRects, gridFaults } from './lib/picture.mjs';
@@ -135,3 +135,51 @@ for (const devicePixelRatio of [1.25, 1.5, 1.75]) {
         });
     });
 }
+
+// A reader's minimum font size (a low-vision setting) must not enlarge the designed texts past
+// their controls: the instruction would be cut to nothing within its 129 x 25 pixels.
+test('under a minimum font size of 16 the designed texts keep their size and their places', { timeout: testTimeout }, async () => {
+    await withSession({ minimumFontSize: 16 }, async ({ page }) => {
+        await openPage({ page });
+        const seen = await page.evaluate(() => ({
+            // How high the setting makes a line of one-pixel text: the test means nothing without it.
+            minimum: (() => {
+                const probe = document.createElement('span');
+                probe.style.cssText = 'position: absolute; font-size: 1px; line-height: 1';
+                probe.textContent = '0';
+                document.body.appendChild(probe);
+                return Math.round(probe.getBoundingClientRect().height);
+            })(),
+            controls: ['Label1', 'Label2', 'Check1', 'Check2', 'Check3'].map((id) => {
+                const element = document.getElementById(id);
+                const r = element.getBoundingClientRect();
+                return { id, place: [r.left, r.top, r.width, r.height].map(Math.round),
+                    cut: element.scrollHeight > element.clientHeight + 1 || element.scrollWidth > element.clientWidth + 1 };
+            }),
+        }));
+        assert.equal(seen.minimum, 16, 'the browser took no minimum font size');
+        assert.deepEqual(seen.controls, [
+            { id: 'Label1', place: [8, 8, 431, 25], cut: false },
+            { id: 'Label2', place: [8, 48, 129, 25], cut: false },
+            { id: 'Check1', place: [8, 80, 121, 25], cut: false },
+            { id: 'Check2', place: [8, 112, 121, 25], cut: false },
+            { id: 'Check3', place: [8, 144, 121, 25], cut: false },
+        ]);
+    });
+});
+
+// In a high-contrast mode the figure keeps its colours, which are the lesson, while the
+// controls take the system's. Chromium's protocol forces the colours as the mode would.
+test('under forced colours the figure keeps its colours and the controls follow the system', {
+    timeout: testTimeout, skip: browserName !== 'chromium' && 'only Chromium\'s protocol forces colours',
+}, async () => {
+    await withSession({}, async ({ page }) => {
+        const protocol = await page.createCDPSession();
+        await protocol.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+        await openPage({ page });
+        const { frame } = clientArea(847, 630);
+        await assertFigure(page, frame, startTriangle, 'start picture under forced colours');
+        const tint = await page.$eval('#Check1', (element) => getComputedStyle(element).backgroundColor);
+        assert.notEqual(tint, 'rgb(255, 192, 192)', 'the box kept its own tint');
+    });
+});

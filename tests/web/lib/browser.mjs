@@ -31,14 +31,22 @@ export function pageUrl() {
     return pathToFileURL(pageFile()).href;
 }
 
-/// The browser under test with its profile in the given folder.
-export async function launchBrowser(profile) {
+/// The browser under test with its profile in the given folder, and the reader's minimum font
+/// size (a low-vision setting) where one is given.
+export async function launchBrowser(profile, { minimumFontSize } = {}) {
     const executablePath = executables[browserName];
     if (!executablePath)
         throw new Error(`PYTHAGORAS_BROWSER is ${browserName}: only ${Object.keys(executables).join(' and ')} are known`);
     const common = { executablePath, headless: true, timeout: 30_000, protocolTimeout: 30_000 };
-    if (browserName === 'firefox')
-        return puppeteer.launch({ ...common, browser: 'firefox', userDataDir: profile });
+    if (browserName === 'firefox') {
+        const extraPrefsFirefox = minimumFontSize ? { 'font.minimum-size.ja': minimumFontSize, 'font.minimum-size.x-western': minimumFontSize } : {};
+        return puppeteer.launch({ ...common, browser: 'firefox', userDataDir: profile, extraPrefsFirefox });
+    }
+    if (minimumFontSize) {
+        fs.mkdirSync(path.join(profile, 'Default'), { recursive: true });
+        fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
+            JSON.stringify({ webkit: { webprefs: { minimum_font_size: minimumFontSize } } }));
+    }
     return puppeteer.launch({
         ...common,
         browser: 'chrome',
@@ -58,11 +66,11 @@ export async function launchBrowser(profile) {
 /// A browser with one page, and every console error or warning and every uncaught error of
 /// that page, in the order they came.
 export class Session {
-    static async open({ width = 847, height = 630, deviceScaleFactor = 1, hasTouch = false } = {}) {
+    static async open({ width = 847, height = 630, deviceScaleFactor = 1, hasTouch = false, minimumFontSize } = {}) {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), `pythagoras-${browserName}-`));
         let browser;
         try {
-            browser = await launchBrowser(profile);
+            browser = await launchBrowser(profile, { minimumFontSize });
             const page = await browser.newPage();
             page.setDefaultTimeout(stepTimeout);
             page.setDefaultNavigationTimeout(stepTimeout);
