@@ -98,6 +98,10 @@ test('every zoom and every change of the pixel ratio refits the figure, crisp, a
             await t.test(name, async () => {
                 const viewport = sameCssPixels ? { width, height } : { width: zoomedLength(width, zoom), height: zoomedLength(height, zoom) };
                 await page.setViewport({ ...viewport, deviceScaleFactor: zoom });
+                // An emulated ratio reaches the page's media queries with the next frame that
+                // the browser composites, as a real screen's does with its next refresh.
+                await settle(page);
+                await page.screenshot();
                 const expected = clientArea(viewport.width, viewport.height, zoom);
                 const device = [Math.round(expected.width * zoom), Math.round(expected.height * zoom)];
                 await page.waitForFunction((w) => document.getElementById('persistent').width === w, { timeout: stepTimeout }, device[0]);
