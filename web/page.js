@@ -266,6 +266,9 @@
       program._form1Describe();
     });
     const release = (event) => {
+      // Blink goes back or forward as the back or forward button of a five-button mouse is
+      // released, and would lose the figure, unless the release is refused.
+      event.preventDefault();
       if (!buttonsHeld.delete(event.pointerId) || event.pointerId !== activePointer)
         return;
       activePointer = null;
@@ -274,7 +277,9 @@
     };
     figure.addEventListener('pointerup', release);
     figure.addEventListener('pointercancel', release);
-    figure.addEventListener('contextmenu', (event) => event.preventDefault());
+    // Over the figure no button does what the browser would do with it.
+    for (const type of ['contextmenu', 'auxclick'])
+      figure.addEventListener(type, (event) => event.preventDefault());
   }
 
   start().catch((error) => {

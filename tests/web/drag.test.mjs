@@ -160,3 +160,29 @@ for (const { name, steps, triangle } of twoTouches) {
         });
     });
 }
+
+// The back and forward buttons of a five-button mouse drag as every button does, and the
+// browser neither goes back nor forward as they are released over the figure.
+for (const button of ['back', 'forward']) {
+    test(`a drag with the ${button} button carries vertex 1 and the page stays`, {
+        timeout: testTimeout,
+        // Gecko goes to the next page of the history on either button's release over WebDriver
+        // BiDi, refused or not.
+        skip: browserName === 'firefox' && 'Firefox acts on the button before the page can refuse it',
+    }, async () => {
+        await withSession({}, async ({ page }) => {
+            // A page before this one and one after it, for the buttons to go to.
+            await page.goto('about:blank');
+            await openPage({ page });
+            await page.goto('about:blank#after');
+            await page.evaluate(() => history.back());
+            await waitForReady(page);
+            const url = page.url();
+            const { vertex, via, to } = paths[0];
+            await mouseDrag(page, [pressPoint(vertex), frame.css(via), frame.css(to)], button);
+            await new Promise((resolve) => setTimeout(resolve, 500));
+            assert.equal(page.url(), url, `the ${button} button left the page`);
+            await assertFigure(page, frame, moved(vertex, to), `vertex ${vertex} at (${to})`);
+        });
+    });
+}
