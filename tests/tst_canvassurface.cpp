@@ -32,6 +32,14 @@ struct LayerCall
 
 QList<LayerCall> layerCalls;
 int checkBoxValue = 0;
+// The script's operation that the browser refuses, as it does on a canvas too large for it.
+QString refusedOperation;
+
+std::int32_t drawnUnlessRefused(const LayerCall &call)
+{
+    layerCalls.append(call);
+    return call.operation == refusedOperation ? 0 : 1;
+}
 
 QList<LayerCall> callsOf(const QString &operation)
 {
@@ -72,26 +80,27 @@ void canvasResize(std::int32_t, std::int32_t, double)
     layerCalls.append(LayerCall(QStringLiteral("resize")));
 }
 
-void canvasClear(CanvasLayer layer, Colour background)
+std::int32_t canvasClear(CanvasLayer layer, Colour background)
 {
-    layerCalls.append(LayerCall(QStringLiteral("clear"), layer, background));
+    return drawnUnlessRefused(LayerCall(QStringLiteral("clear"), layer, background));
 }
 
-void canvasFillRects(CanvasLayer layer, Colour colour, const PixelRect *rects, std::int32_t count)
+std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const PixelRect *rects, std::int32_t count)
 {
     LayerCall call(QStringLiteral("fill"), layer, colour);
     for (std::int32_t i = 0; i < count; ++i)
         call.rects.append(QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height));
-    layerCalls.append(call);
+    return drawnUnlessRefused(call);
 }
 
-void canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize, Colour colour)
+std::int32_t canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize,
+                         Colour colour)
 {
     LayerCall call(QStringLiteral("print"), layer, colour);
     call.text = QString::fromUtf8(text);
     call.at = QPoint(x, y);
     call.pixelSize = pixelSize;
-    layerCalls.append(call);
+    return drawnUnlessRefused(call);
 }
 
 std::int32_t canvasCheckBoxValue(std::int32_t)
@@ -114,6 +123,8 @@ private slots:
     void unitsKeepTheirSizeAcrossResize();
     void emptyClientAreaDrawsNothing();
     void checkBoxValue();
+    void refusedDrawingIsTheOperationsError_data();
+    void refusedDrawingIsTheOperationsError();
 };
 
 void CanvasSurfaceTest::wideStrokeFollowsTheDevicePixelRatio_data()
@@ -243,6 +254,45 @@ void CanvasSurfaceTest::checkBoxValue()
     QCOMPARE(surface.Value(CheckBox::Check2), std::int16_t(2));
     ::checkBoxValue = -1;
     QVERIFY_THROWS_EXCEPTION(RuntimeError, surface.Value(CheckBox::Check2));
+}
+
+void CanvasSurfaceTest::refusedDrawingIsTheOperationsError_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("operation");
+    QTest::addRow("a line's pixels") << QStringLiteral("fill") << QStringLiteral("Line");
+    QTest::addRow("a text") << QStringLiteral("print") << QStringLiteral("Print");
+    QTest::addRow("clearing the transient layer") << QStringLiteral("clear") << QStringLiteral("Cls");
+}
+
+// The browser's refusal comes back as the runtime's error for the operation, which the event
+// boundary reports once; the surface goes on drawing once the browser takes drawing again.
+void CanvasSurfaceTest::refusedDrawingIsTheOperationsError()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, operation);
+    WorldFixture world(1);
+    world.surface.FontSize(40);
+    const auto draw = [&] {
+        if (operation == QLatin1String("Line"))
+            world.surface.Line(-1, 0, 1, 0, std::nullopt);
+        else if (operation == QLatin1String("Print"))
+            world.surface.Print("49");
+        else
+            world.surface.Cls();
+    };
+    refusedOperation = refused;
+    try {
+        draw();
+        refusedOperation.clear();
+        QFAIL("a refused drawing raised no error");
+    } catch (const RuntimeError &error) {
+        refusedOperation.clear();
+        QCOMPARE(QString::fromStdString(error.operation()), operation);
+    }
+    layerCalls.clear();
+    draw();
+    QCOMPARE(callsOf(refused).size(), 1);
 }
 
 QTEST_APPLESS_MAIN(CanvasSurfaceTest)

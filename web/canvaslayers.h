@@ -13,12 +13,14 @@ enum CanvasLayer : std::int32_t { PersistentCanvas = 0, TransientCanvas = 1 };
 
 /// Both canvases at this many CSS pixels, with that many device pixels to one; both are cleared.
 void canvasResize(std::int32_t width, std::int32_t height, double devicePixelRatio);
+/// The drawing operations return 1 when done and 0 when the browser refused them (a canvas
+/// too large for it, or a context it lost): its exception must not cross into the program.
 /// The persistent canvas filled with the colour, or the transient one made transparent.
-void canvasClear(CanvasLayer layer, Colour background);
-void canvasFillRects(CanvasLayer layer, Colour colour, const PixelRect *rects, std::int32_t count);
+std::int32_t canvasClear(CanvasLayer layer, Colour background);
+std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const PixelRect *rects, std::int32_t count);
 /// A UTF-8 text with its top-left corner at (x, y), in the page's face at that pixel size.
-void canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize,
-                 Colour colour);
+std::int32_t canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize,
+                         Colour colour);
 /// A check box's state, 0 clear, 1 checked, 2 greyed; -1 when the page has no such box.
 std::int32_t canvasCheckBoxValue(std::int32_t box);
 }

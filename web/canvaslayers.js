@@ -1,6 +1,9 @@
 // The thin layer between the page's surface and its two canvases: it only carries out what
 // the surface decided, in device pixels, on the contexts that the page handed over as
-// Module.layers (persistent, then transient), and reads the boxes of Module.checkBoxes.
+// Module.layers (persistent, then transient), and reads the boxes of Module.checkBoxes. A
+// drawing call that the browser refuses with an exception returns 0 instead, for the surface
+// to raise as the operation's error: an exception thrown through the WebAssembly would abort
+// the program.
 
 var LibraryCanvasLayers = {
   $canvasColours: {},
@@ -27,13 +30,18 @@ var LibraryCanvasLayers = {
 
   canvasClear__deps: ['$cssColour'],
   canvasClear: function (layer, background) {
-    var context = Module['layers'][layer];
-    var canvas = context.canvas;
-    if (layer === 0) {
-      context.fillStyle = cssColour(background);
-      context.fillRect(0, 0, canvas.width, canvas.height);
-    } else {
-      context.clearRect(0, 0, canvas.width, canvas.height);
+    try {
+      var context = Module['layers'][layer];
+      var canvas = context.canvas;
+      if (layer === 0) {
+        context.fillStyle = cssColour(background);
+        context.fillRect(0, 0, canvas.width, canvas.height);
+      } else {
+        context.clearRect(0, 0, canvas.width, canvas.height);
+      }
+      return 1;
+    } catch (refused) {
+      return 0;
     }
   },
 
@@ -41,23 +49,33 @@ var LibraryCanvasLayers = {
   // is smoothed, and one fill costs less than a call for each.
   canvasFillRects__deps: ['$cssColour'],
   canvasFillRects: function (layer, colour, rects, count) {
-    var context = Module['layers'][layer];
-    context.fillStyle = cssColour(colour);
-    context.beginPath();
-    for (var i = rects >> 2, end = i + 4 * count; i < end; i += 4)
-      context.rect(HEAP32[i], HEAP32[i + 1], HEAP32[i + 2], HEAP32[i + 3]);
-    context.fill();
+    try {
+      var context = Module['layers'][layer];
+      context.fillStyle = cssColour(colour);
+      context.beginPath();
+      for (var i = rects >> 2, end = i + 4 * count; i < end; i += 4)
+        context.rect(HEAP32[i], HEAP32[i + 1], HEAP32[i + 2], HEAP32[i + 3]);
+      context.fill();
+      return 1;
+    } catch (refused) {
+      return 0;
+    }
   },
 
   // The text's top-left corner at (x, y): its baseline lies the face's ascent below it.
   canvasPrint__deps: ['$cssColour'],
   canvasPrint: function (layer, text, x, y, pixelSize, colour) {
-    var context = Module['layers'][layer];
-    var content = UTF8ToString(text);
-    context.font = pixelSize + 'px ' + Module['fontFamily'];
-    context.textBaseline = 'alphabetic';
-    context.fillStyle = cssColour(colour);
-    context.fillText(content, x, y + context.measureText(content).fontBoundingBoxAscent);
+    try {
+      var context = Module['layers'][layer];
+      var content = UTF8ToString(text);
+      context.font = pixelSize + 'px ' + Module['fontFamily'];
+      context.textBaseline = 'alphabetic';
+      context.fillStyle = cssColour(colour);
+      context.fillText(content, x, y + context.measureText(content).fontBoundingBoxAscent);
+      return 1;
+    } catch (refused) {
+      return 0;
+    }
   },
 
   canvasCheckBoxValue: function (box) {

@@ -15,6 +15,12 @@ namespace {
 // Text sizes in points are for a CSS pixel of 1/96 inch: 40 points are 53.3 CSS pixels.
 constexpr double cssPixelsPerPoint = 96.0 / 72.0;
 
+void drawnOrRefused(std::int32_t drawn, const char *operation)
+{
+    if (!drawn)
+        throw RuntimeError(operation, "the browser refused to draw on the canvas");
+}
+
 }
 
 void CanvasSurface::resize(int width, int height, double devicePixelRatio)
@@ -25,7 +31,7 @@ void CanvasSurface::resize(int width, int height, double devicePixelRatio)
     m_deviceWidth = int(std::lround(m_width * m_devicePixelRatio));
     m_deviceHeight = int(std::lround(m_height * m_devicePixelRatio));
     canvasResize(m_width, m_height, m_devicePixelRatio);
-    canvasClear(PersistentCanvas, m_backColour);
+    drawnOrRefused(canvasClear(PersistentCanvas, m_backColour), "Resize");
 }
 
 CanvasSurface::WorldPoint CanvasSurface::logicalToWorld(double x, double y) const
@@ -59,15 +65,15 @@ void CanvasSurface::AutoRedraw(bool on)
 void CanvasSurface::Cls()
 {
     if (m_autoRedraw)
-        clearLayers();
+        clearLayers("Cls");
     else
-        canvasClear(TransientCanvas, m_backColour);
+        drawnOrRefused(canvasClear(TransientCanvas, m_backColour), "Cls");
 }
 
 void CanvasSurface::BackColor(Colour colour)
 {
     m_backColour = colour;
-    clearLayers();
+    clearLayers("BackColor");
 }
 
 void CanvasSurface::DrawWidth(std::int16_t pixels)
@@ -103,8 +109,9 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
                     m_rects);
     }
     if (!m_rects.empty())
-        canvasFillRects(m_autoRedraw ? PersistentCanvas : TransientCanvas, colour.value_or(m_foreColour),
-                        m_rects.data(), std::int32_t(m_rects.size()));
+        drawnOrRefused(canvasFillRects(m_autoRedraw ? PersistentCanvas : TransientCanvas,
+                                       colour.value_or(m_foreColour), m_rects.data(), std::int32_t(m_rects.size())),
+                       "Line");
 }
 
 void CanvasSurface::FontSize(float points)
@@ -133,8 +140,10 @@ void CanvasSurface::Print(const std::string &text)
     if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
         return;
     // On the device pixel grid, as on the desktop, so that a text looks the same wherever it stands.
-    canvasPrint(m_autoRedraw ? PersistentCanvas : TransientCanvas, text.c_str(), std::int32_t(std::lround(x)),
-                std::int32_t(std::lround(y)), m_fontPoints * cssPixelsPerPoint * m_devicePixelRatio, m_foreColour);
+    drawnOrRefused(canvasPrint(m_autoRedraw ? PersistentCanvas : TransientCanvas, text.c_str(),
+                               std::int32_t(std::lround(x)), std::int32_t(std::lround(y)),
+                               m_fontPoints * cssPixelsPerPoint * m_devicePixelRatio, m_foreColour),
+                   "Print");
 }
 
 void CanvasSurface::Refresh()
@@ -155,8 +164,8 @@ std::int16_t CanvasSurface::Value(CheckBox box)
     return std::int16_t(value);
 }
 
-void CanvasSurface::clearLayers()
+void CanvasSurface::clearLayers(const char *operation)
 {
-    canvasClear(PersistentCanvas, m_backColour);
-    canvasClear(TransientCanvas, m_backColour);
+    drawnOrRefused(canvasClear(PersistentCanvas, m_backColour), operation);
+    drawnOrRefused(canvasClear(TransientCanvas, m_backColour), operation);
 }

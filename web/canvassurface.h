@@ -18,7 +18,8 @@ public:
         float x, y;
     };
 
-    /// Follows the client area to a new size in CSS pixels; the canvases are cleared.
+    /// Follows the client area to a new size in CSS pixels; the canvases are cleared. Throws
+    /// the runtime's error where the browser refuses to clear them.
     void resize(int width, int height, double devicePixelRatio);
     /// A point of the client area (CSS pixels) in the current units, single precision.
     WorldPoint logicalToWorld(double x, double y) const;
@@ -44,7 +45,7 @@ private:
     bool isEmpty() const { return m_width <= 0 || m_height <= 0; }
     double worldToDeviceX(double x) const { return m_scale.toPixelX(x) * m_devicePixelRatio; }
     double worldToDeviceY(double y) const { return m_scale.toPixelY(y) * m_devicePixelRatio; }
-    void clearLayers();
+    void clearLayers(const char *operation);
 
     int m_width = 0;
     int m_height = 0;

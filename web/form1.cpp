@@ -61,14 +61,18 @@ extern "C" {
 /// Resize then keeps.
 EMSCRIPTEN_KEEPALIVE void form1Load(double devicePixelRatio)
 {
-    form.surface.resize(DesignedClientWidth, DesignedClientHeight, devicePixelRatio);
-    dispatch("Load", [] { scene::Load(form.scene, form.surface); });
+    dispatch("Load", [&] {
+        form.surface.resize(DesignedClientWidth, DesignedClientHeight, devicePixelRatio);
+        scene::Load(form.scene, form.surface);
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE void form1Resize(int width, int height, double devicePixelRatio)
 {
-    form.surface.resize(width, height, devicePixelRatio);
-    dispatch("Resize", [] { ui::Resize(form.scene, form.surface); });
+    dispatch("Resize", [&] {
+        form.surface.resize(width, height, devicePixelRatio);
+        ui::Resize(form.scene, form.surface);
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE void form1Activate()
