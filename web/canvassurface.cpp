@@ -25,9 +25,12 @@ void drawnOrRefused(std::int32_t drawn, const char *operation)
 
 void CanvasSurface::resize(int width, int height, double devicePixelRatio)
 {
-    m_width = std::max(0, width);
-    m_height = std::max(0, height);
-    m_devicePixelRatio = devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1;
+    m_width = std::clamp(width, 0, LargestClientSide);
+    m_height = std::clamp(height, 0, LargestClientSide);
+    const double asked = devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1;
+    const double longerSide = std::max({m_width, m_height, 1});
+    const double area = std::max(double(m_width) * m_height, 1.0);
+    m_devicePixelRatio = std::min({asked, LongestCanvasSide / longerSide, std::sqrt(MostCanvasPixels / area)});
     m_deviceWidth = int(std::lround(m_width * m_devicePixelRatio));
     m_deviceHeight = int(std::lround(m_height * m_devicePixelRatio));
     canvasResize(m_width, m_height, m_devicePixelRatio);

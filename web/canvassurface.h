@@ -18,9 +18,20 @@ public:
         float x, y;
     };
 
-    /// Follows the client area to a new size in CSS pixels; the canvases are cleared. Throws
-    /// the runtime's error where the browser refuses to clear them.
+    /// The largest client area a window system makes, in CSS pixels: past it a Resize would
+    /// draw grid lines by the million.
+    static constexpr int LargestClientSide = 32767;
+    /// What a canvas may hold in every engine the page runs in (Safari's limit; Chromium refuses
+    /// a side over 65,535 pixels or an area over 268 million, and loses the context).
+    static constexpr double LongestCanvasSide = 16384;
+    static constexpr double MostCanvasPixels = 4096.0 * 4096.0;
+
+    /// Follows the client area to a new size in CSS pixels, at the device pixel ratio or, where
+    /// the canvases would not fit a browser's limits at that, at the largest that fits; the
+    /// canvases are cleared. Throws the runtime's error where the browser refuses to clear them.
     void resize(int width, int height, double devicePixelRatio);
+    /// The canvas pixels to one CSS pixel since the last resize.
+    double devicePixelRatio() const { return m_devicePixelRatio; }
     /// A point of the client area (CSS pixels) in the current units, single precision.
     WorldPoint logicalToWorld(double x, double y) const;
 

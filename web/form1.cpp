@@ -67,12 +67,15 @@ EMSCRIPTEN_KEEPALIVE void form1Load(double devicePixelRatio)
     });
 }
 
-EMSCRIPTEN_KEEPALIVE void form1Resize(int width, int height, double devicePixelRatio)
+/// Returns the canvas pixels to one CSS pixel that the canvases were made with, below the
+/// ratio asked for where that would pass a browser's limits.
+EMSCRIPTEN_KEEPALIVE double form1Resize(int width, int height, double devicePixelRatio)
 {
     dispatch("Resize", [&] {
         form.surface.resize(width, height, devicePixelRatio);
         ui::Resize(form.scene, form.surface);
     });
+    return form.surface.devicePixelRatio();
 }
 
 EMSCRIPTEN_KEEPALIVE void form1Activate()

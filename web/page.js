@@ -85,8 +85,8 @@
   /// A length of CSS pixels is held to a fraction of a pixel (1/64 in Blink, 1/60 in Gecko):
   /// a size a little above the device pixels' CSS length comes out as exactly those pixels,
   /// where one a little below is shown a sliver smaller, and resampled.
-  function placeClientArea(geometry) {
-    const cssLength = (devicePixels) => devicePixels / geometry.devicePixelRatio + 1 / 512 + 'px';
+  function placeClientArea(geometry, canvasRatio) {
+    const cssLength = (canvasPixels) => canvasPixels * geometry.scale / canvasRatio + 1 / 512 + 'px';
     const width = cssLength(persistent.width);
     const height = cssLength(persistent.height);
     for (const canvas of [persistent, figure]) {
@@ -148,6 +148,7 @@
     // the browser may deliver a press between a change of size and the events that tell it.
     let shown = null;
     let started = false;
+    let toldOfLowerResolution = false;
     let printing = false;
     function followClientArea() {
       if (printing)
@@ -156,8 +157,14 @@
       if (shown && sameGeometry(geometry, shown))
         return;
       shown = geometry;
-      program._form1Resize(geometry.width, geometry.height, geometry.devicePixelRatio * geometry.scale);
-      placeClientArea(geometry);
+      const asked = geometry.devicePixelRatio * geometry.scale;
+      const canvasRatio = program._form1Resize(geometry.width, geometry.height, asked);
+      if (canvasRatio < asked && !toldOfLowerResolution) {
+        toldOfLowerResolution = true;
+        console.info('pythagoras: the figure is drawn at ' + canvasRatio.toFixed(3) + ' canvas pixels to each of ' +
+          asked.toFixed(3) + ' device pixels: at full resolution its canvases would pass the browser\'s limits');
+      }
+      placeClientArea(geometry, canvasRatio);
       if (!started) {
         started = true;
         program._form1Activate();
@@ -208,6 +215,17 @@
       shown = null;
       followClientArea();
     });
+
+    // A browser may take a canvas's pixels away (a lost context, under memory pressure or
+    // after a canvas past its limits) and give it back blank: it is drawn again whole, as an
+    // exposed window is.
+    for (const canvas of [persistent, figure]) {
+      canvas.addEventListener('contextrestored', () => {
+        shown = null;
+        followClientArea();
+        program._form1Activate();
+      });
+    }
 
     window.addEventListener('focus', () => {
       followClientArea();

@@ -3,10 +3,10 @@
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { openPage, settle, withSession } from './lib/browser.mjs';
-import { clientArea, startTriangle } from './lib/figure.mjs';
+import { openInFrame, openPage, settle, stepTimeout, waitForReady, withSession } from './lib/browser.mjs';
+import { clientArea, squares, startTriangle } from './lib/figure.mjs';
+import { mouseDrag } from './lib/input.mjs';
 import { assertFigure, textRect } from './lib/picture.mjs';
-import { squares } from './lib/figure.mjs';
 
 const testTimeout = 120_000;
 
@@ -33,5 +33,63 @@ test('a text the browser refuses to draw abandons the click with one report, and
         assert.equal(text, '74');
         await assertFigure(page, frame, startTriangle, 'after the refusal, with the red area shown', { exclude: [textRect(frame, corner)] });
         assert.equal(session.problems.length, 1, JSON.stringify(session.problems));
+    });
+});
+
+/// The page in a frame of a host page of the test's own, resized to each size in turn.
+async function resizeFrame(page, [width, height]) {
+    await page.evaluate(([w, h]) => {
+        const frame = document.querySelector('iframe');
+        frame.style.width = `${w}px`;
+        frame.style.height = `${h}px`;
+    }, [width, height]);
+}
+
+// Sizes that an embedding page may give the page's frame, far past what a canvas can hold or
+// what a window system makes: the page draws at a lower resolution there, says so once, and is
+// whole again at the designed size.
+test('a frame far past the browser\'s canvas limits costs a frame\'s time, and the figure comes back whole', { timeout: testTimeout }, async () => {
+    await withSession({ deviceScaleFactor: 3, expectedProblems: [] }, async (session) => {
+        const { page } = session;
+        const content = await openInFrame(session, 'left: 0; top: 0; width: 847px; height: 630px');
+        await waitForReady(content);
+        const dragged = [[2, 5], startTriangle[1], startTriangle[2]];
+        const { frame } = clientArea(847, 630, 3);
+        await mouseDrag(page, [frame.css(startTriangle[0]), frame.css(dragged[0])]);
+        for (const size of [[8000, 8000], [13108, 200], [200, 16384], [1, 10_000_000], [10_000_000, 10_000_000]]) {
+            const started = Date.now();
+            await resizeFrame(page, size);
+            await content.waitForFunction(([w, h]) => document.documentElement.clientWidth === w, { timeout: stepTimeout }, size);
+            await settle(page);
+            const canvas = await content.evaluate(() => [document.getElementById('persistent').width, document.getElementById('persistent').height]);
+            assert.ok(canvas[0] <= 16384 && canvas[1] <= 16384 && canvas[0] * canvas[1] <= 4096 * 4096, `a canvas of ${canvas} for a frame of ${size}`);
+            assert.ok(Date.now() - started < 5000, `the frame of ${size} took ${Date.now() - started} ms`);
+        }
+        await resizeFrame(page, [847, 630]);
+        await content.waitForFunction(() => document.documentElement.clientWidth === 847, { timeout: stepTimeout });
+        await settle(page);
+        await assertFigure(page, frame, dragged, 'back at the designed size', { content });
+        const told = session.logs.filter(({ text }) => text.startsWith('pythagoras: the figure is drawn at'));
+        assert.equal(told.length, 1, JSON.stringify(session.logs));
+    });
+});
+
+// A lost canvas comes back blank; the page draws it whole again, as a window does an exposed
+// part. The test blanks the canvases and tells of their return as the browser would.
+test('canvases lost and restored get the whole figure again', { timeout: testTimeout }, async () => {
+    await withSession({}, async ({ page }) => {
+        await openPage({ page });
+        const dragged = [[2, 5], startTriangle[1], startTriangle[2]];
+        const { frame } = clientArea(847, 630);
+        await mouseDrag(page, [frame.css(startTriangle[0]), frame.css(dragged[0])]);
+        await page.evaluate(() => {
+            for (const id of ['persistent', 'transient']) {
+                const canvas = document.getElementById(id);
+                const context = canvas.getContext('2d');
+                context.clearRect(0, 0, canvas.width, canvas.height);
+                canvas.dispatchEvent(new Event('contextrestored'));
+            }
+        });
+        await assertFigure(page, frame, dragged, 'after the contexts came back');
     });
 });
