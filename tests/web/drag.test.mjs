@@ -71,8 +71,9 @@ const stages = [
             await openPage(session);
             return { origin: [0, 0], content: session.page };
         },
-        // WebDriver BiDi refuses pointer moves outside the viewport ("move target out of bounds").
-        skip: browserName === 'firefox' && 'Firefox takes no pointer outside its viewport over WebDriver BiDi',
+        // WebDriver refuses pointer moves outside the viewport ("move target out of bounds").
+        skip: { firefox: 'Firefox takes no pointer outside its viewport over WebDriver BiDi',
+                webkit: 'WebKitGTK takes no pointer outside its viewport over WebDriver' }[browserName],
     },
     {
         name: 'a frame in a larger page',
