@@ -108,7 +108,10 @@ for (const stage of stages) {
         });
 }
 
-test('a touch drag carries a vertex', { timeout: testTimeout }, async () => {
+test('a touch drag carries a vertex', {
+    timeout: testTimeout,
+    skip: browserName === 'webkit' && 'WebKitGTK hands touch actions of WebDriver to the page as mouse events',
+}, async () => {
     await withSession({ hasTouch: true }, async ({ page }) => {
         await openPage({ page });
         const { vertex, via, to } = paths[1];

@@ -6,7 +6,7 @@
 // Classic WebDriver has no console events: a hook in each document the tests touch keeps what
 // the console is given and each uncaught error, and the session collects them between commands.
 // What a document says before the hook is in place (before the load that goto waits for) is
-// not seen.
+// not seen. Touch is left out: WebKitGTK hands touch actions to the page as mouse events.
 
 import { spawn } from 'node:child_process';
 import { EventEmitter } from 'node:events';
@@ -133,23 +133,6 @@ class Mouse {
     }
 }
 
-class Touchscreen {
-    constructor(page) {
-        this.page = page;
-        this.touches = 0;
-    }
-
-    async touchStart(x, y) {
-        const id = `finger${++this.touches}`;
-        const move = (px, py) => ({ type: 'pointerMove', x: Math.round(px), y: Math.round(py), origin: 'viewport', duration: 0 });
-        await this.page.act(id, 'touch', [move(x, y), { type: 'pointerDown', button: 0 }]);
-        return {
-            move: (px, py) => this.page.act(id, 'touch', [move(px, py)]),
-            end: () => this.page.act(id, 'touch', [{ type: 'pointerUp', button: 0 }]),
-        };
-    }
-}
-
 class Keyboard {
     constructor(page) {
         this.page = page;
@@ -176,7 +159,6 @@ class Page extends EventEmitter {
         this.context = this.main;
         this.queue = Promise.resolve();
         this.mouse = new Mouse(this);
-        this.touchscreen = new Touchscreen(this);
         this.keyboard = new Keyboard(this);
         this.collector = setInterval(() => this.collect().catch(() => {}), collectEvery);
     }
