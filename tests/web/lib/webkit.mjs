@@ -11,11 +11,11 @@
 import { spawn } from 'node:child_process';
 import { EventEmitter } from 'node:events';
 import net from 'node:net';
+import { startXServer } from './xserver.mjs';
 
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
-// Large enough for a viewport of 1920 x 1200 CSS pixels at a device pixel ratio of 2.
-const screen = '3840x2600x24';
+// How often the console is collected while a test waits without sending commands.
 const collectEvery = 100;
 
 // Runs in the page: installs the hook once, and hands over what it kept since the last call.
@@ -34,7 +34,8 @@ if (!window.__consoleKept) {
 }
 return window.__consoleKept.splice(0);`;
 
-const keys = { Tab: '\uE004', Enter: '\uE007', Escape: '\uE00C', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A' };
+// WebDriver's code points for the named keys that the tests press; any other key is its character.
+const keys = { Tab: '\uE004' };
 const buttons = { left: 0, middle: 1, right: 2 };
 
 function freePort() {
@@ -50,25 +51,8 @@ function freePort() {
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
-/// An X server on a display number that it picks itself.
-function startXServer() {
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp'],
-        { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-    return new Promise((resolve, reject) => {
-        let text = '';
-        server.once('error', reject);
-        server.once('exit', (code) => reject(new Error(`Xvfb ended with ${code} before it told its display`)));
-        server.stdio[3].on('data', (data) => {
-            text += data;
-            if (text.includes('\n'))
-                resolve({ server, display: `:${text.trim()}` });
-        });
-    });
-}
-
 class Driver {
-    constructor(process, port) {
-        this.process = process;
+    constructor(port) {
         this.base = `http://127.0.0.1:${port}`;
     }
 
@@ -160,6 +144,8 @@ class Page extends EventEmitter {
         this.queue = Promise.resolve();
         this.mouse = new Mouse(this);
         this.keyboard = new Keyboard(this);
+        // A collection that fails (a frame that went away) is the next one's to repeat; what a
+        // test asks fails on its own.
         this.collector = setInterval(() => this.collect().catch(() => {}), collectEvery);
     }
 
@@ -184,6 +170,7 @@ class Page extends EventEmitter {
             }
             return command(this.session);
         });
+        // The next step waits for this one, failed or not; its caller gets its failure.
         this.queue = result.catch(() => {});
         return result;
     }
@@ -202,6 +189,7 @@ class Page extends EventEmitter {
     }
 
     async goto(url) {
+        // What the document going away said last; one that cannot answer has nothing to say.
         await this.collect().catch(() => {});
         await this.step(null, async (session) => {
             this.children = [];
@@ -301,7 +289,7 @@ export async function launchWebKit(profile, { deviceScaleFactor = 1 } = {}) {
                 HOME: profile, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile, XDG_DATA_HOME: profile,
             },
         });
-        const driver = new Driver(driverProcess, port);
+        const driver = new Driver(port);
         const deadline = Date.now() + 10_000;
         for (;;) {
             try {
