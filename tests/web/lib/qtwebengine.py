@@ -1,10 +1,12 @@
 """Qt WebEngine 5.15 (Chromium 87) holding the page at 847 x 630: waits for the first figure,
-saves what the window shows, drags with real mouse events through Qt, and saves it again.
+saves what the window shows, drags with real mouse events through Qt and saves it again,
+then clicks Check1 and saves it once more.
 
     python3 qtwebengine.py PAGE OUTPUT_FOLDER PRESS VIA TO
 
-PRESS, VIA and TO are CSS points "x,y". Writes start.png, dragged.png and facts.json (the
-console's messages, the device pixel ratio, the controls' rectangles, the figure's name).
+PRESS, VIA and TO are CSS points "x,y". Writes start.png, dragged.png, ticked.png and
+facts.json (the console's messages, the device pixel ratio, the controls' rectangles, the
+figure's name, the engine's user agent).
 """
 
 import json
@@ -19,6 +21,10 @@ from PyQt5.QtWebEngineWidgets import QWebEnginePage, QWebEngineView
 WIDTH, HEIGHT = 847, 630
 # Longest wait for the page to start, and for one step after it.
 READY_TIMEOUT_MS = 20_000
+BOX_CENTRE = """(() => {
+  const r = document.querySelector('#Check1 input').getBoundingClientRect();
+  return [r.left + r.width / 2, r.top + r.height / 2];
+})()"""
 FACTS = """[devicePixelRatio, document.getElementById('client').getAttribute('aria-label'),
   ['Label1', 'Label2', 'Check1', 'Check2', 'Check3'].map((id) => {
     const r = document.getElementById(id).getBoundingClientRect();
@@ -76,10 +82,21 @@ def main(page_file, output, press, via, to):
     def release():
         mouse(QEvent.MouseMove, to, Qt.NoButton, Qt.LeftButton)
         mouse(QEvent.MouseButtonRelease, to, Qt.LeftButton, Qt.NoButton)
+        after_frames(tick)
+
+    def tick():
+        view.grab().save(str(output / 'dragged.png'))
+        evaluate(BOX_CENTRE, click)
+
+    def click(centre):
+        where = QPoint(round(centre[0]), round(centre[1]))
+        mouse(QEvent.MouseMove, where, Qt.NoButton, Qt.NoButton)
+        mouse(QEvent.MouseButtonPress, where, Qt.LeftButton, Qt.LeftButton)
+        mouse(QEvent.MouseButtonRelease, where, Qt.LeftButton, Qt.NoButton)
         after_frames(finish)
 
     def finish():
-        view.grab().save(str(output / 'dragged.png'))
+        view.grab().save(str(output / 'ticked.png'))
         evaluate(FACTS, write_facts)
 
     def write_facts(facts):
