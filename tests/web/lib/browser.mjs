@@ -43,7 +43,7 @@ export async function launchBrowser(profile, { deviceScaleFactor }) {
     if (!executablePath)
         throw new Error(`PYTHAGORAS_BROWSER is ${browserName}: only ${Object.keys(executables).join(', ')} are known`);
     if (browserName === 'webkit')
-        return launchWebKit(profile, { deviceScaleFactor });
+        return launchWebKit(executablePath, profile, { deviceScaleFactor });
     const common = { executablePath, headless: true, timeout: 30_000, protocolTimeout: 30_000 };
     if (browserName === 'firefox')
         return puppeteer.launch({ ...common, browser: 'firefox', userDataDir: profile });

@@ -273,16 +273,17 @@ class Page extends EventEmitter {
     }
 }
 
-/// MiniBrowser under its driver on an X server of its own, with the profile folder as its home;
-/// a device pixel ratio other than 1 comes from GTK's scale (GDK_SCALE), set for its life.
-export async function launchWebKit(profile, { deviceScaleFactor = 1 } = {}) {
+/// MiniBrowser under its driver (the executable given) on an X server of its own, with the
+/// profile folder as its home; a device pixel ratio other than 1 comes from GTK's scale
+/// (GDK_SCALE), set for its life.
+export async function launchWebKit(driverExecutable, profile, { deviceScaleFactor = 1 } = {}) {
     if (!Number.isInteger(deviceScaleFactor))
         throw new Error(`GDK_SCALE takes whole ratios only, not ${deviceScaleFactor}`);
     const { server, display } = await startXServer();
     let driverProcess;
     try {
         const port = await freePort();
-        driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+        driverProcess = spawn(driverExecutable, [`--port=${port}`], {
             stdio: 'ignore',
             env: {
                 ...process.env, DISPLAY: display, GDK_SCALE: String(deviceScaleFactor), NO_AT_BRIDGE: '1',
@@ -290,16 +291,16 @@ export async function launchWebKit(profile, { deviceScaleFactor = 1 } = {}) {
             },
         });
         const driver = new Driver(port);
+        // A driver that could not have the port ends at once: another one may answer there.
         const deadline = Date.now() + 10_000;
-        for (;;) {
-            try {
-                if ((await driver.send('GET', '/status')).ready)
-                    break;
-            } catch (error) {
-                if (Date.now() > deadline)
-                    throw new Error(`WebKitWebDriver did not answer on port ${port}: ${error.message}`);
-            }
+        let status;
+        while (!status?.ready) {
+            if (driverProcess.exitCode !== null)
+                throw new Error(`WebKitWebDriver ended with ${driverProcess.exitCode}, port ${port}`);
+            if (Date.now() > deadline)
+                throw new Error(`WebKitWebDriver was not ready on port ${port}: ${status ? JSON.stringify(status) : 'no answer'}`);
             await sleep(50);
+            status = await driver.send('GET', '/status').catch(() => undefined);
         }
         const { sessionId } = await driver.send('POST', '/session', {
             capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
