@@ -62,7 +62,9 @@ var LibraryCanvasLayers = {
     }
   },
 
-  // The text's top-left corner at (x, y): its baseline lies the face's ascent below it.
+  // The text's top-left corner at (x, y): its baseline lies the face's ascent below it. An
+  // engine that measures no font box (Firefox before 116) gets the face's own ascent, 87.99%
+  // of its size, in whole pixels as the others measure it.
   canvasPrint__deps: ['$cssColour'],
   canvasPrint: function (layer, text, x, y, pixelSize, colour) {
     try {
@@ -71,7 +73,10 @@ var LibraryCanvasLayers = {
       context.font = pixelSize + 'px ' + Module['fontFamily'];
       context.textBaseline = 'alphabetic';
       context.fillStyle = cssColour(colour);
-      context.fillText(content, x, y + context.measureText(content).fontBoundingBoxAscent);
+      var ascent = context.measureText(content).fontBoundingBoxAscent;
+      if (ascent === undefined)
+        ascent = Math.round(0.8799 * pixelSize);
+      context.fillText(content, x, y + ascent);
       return 1;
     } catch (refused) {
       return 0;

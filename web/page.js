@@ -182,7 +182,11 @@
     let ratioQuery = null;
     function watchRatio() {
       ratioQuery?.removeEventListener('change', onRatioChange);
-      ratioQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      const ratio = window.devicePixelRatio || 1;
+      ratioQuery = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+      // WebKit before Safari 16 knows the ratio only by its own name.
+      if (ratioQuery.media === 'not all')
+        ratioQuery = window.matchMedia('(-webkit-device-pixel-ratio: ' + ratio + ')');
       ratioQuery.addEventListener('change', onRatioChange);
     }
     function onRatioChange() {

@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { openPage, settle, withSession } from './lib/browser.mjs';
+import { browserName, openPage, settle, withSession } from './lib/browser.mjs';
 import { startTriangle, worldFrame } from './lib/figure.mjs';
 import { mouseDrag } from './lib/input.mjs';
 import { assertFigure, controlRects, screenshot, textRect } from './lib/picture.mjs';
@@ -78,6 +78,25 @@ for (const row of areaTexts) {
         });
     });
 }
+
+// Firefox before 116 measures no font box of a text, and the page places the texts by the
+// face's own ascent instead. Only the automation protocols can change the engine before the
+// page's script runs; classic WebDriver cannot.
+test('where the engine measures no font box, the area text stands at its place', {
+    timeout: testTimeout,
+    skip: browserName === 'webkit' && 'classic WebDriver runs no script before the page\'s own',
+}, async () => {
+    await withSession({}, async ({ page }) => {
+        await page.evaluateOnNewDocument(() => {
+            Object.defineProperty(TextMetrics.prototype, 'fontBoundingBoxAscent', { get: () => undefined });
+        });
+        await openPage({ page });
+        const before = await screenshot(page);
+        await page.click(`#${areaTexts[0].box} input`);
+        await settle(page);
+        await assertAreaText(page, before, areaTexts[0]);
+    });
+});
 
 test('the focus starts on Check1, Tab goes to Check2 and Check3, Space ticks the focused box', { timeout: testTimeout }, async () => {
     await withSession({}, async ({ page }) => {

@@ -71,8 +71,9 @@ const stages = [
             await openPage(session);
             return { origin: [0, 0], content: session.page };
         },
-        // WebDriver BiDi refuses pointer moves outside the viewport ("move target out of bounds").
-        skip: browserName === 'firefox' && 'Firefox takes no pointer outside its viewport over WebDriver BiDi',
+        // WebDriver refuses pointer moves outside the viewport ("move target out of bounds").
+        skip: { firefox: 'Firefox takes no pointer outside its viewport over WebDriver BiDi',
+                webkit: 'WebKitGTK takes no pointer outside its viewport over WebDriver' }[browserName],
     },
     {
         name: 'a frame in a larger page',
@@ -107,7 +108,10 @@ for (const stage of stages) {
         });
 }
 
-test('a touch drag carries a vertex', { timeout: testTimeout }, async () => {
+test('a touch drag carries a vertex', {
+    timeout: testTimeout,
+    skip: browserName === 'webkit' && 'WebKitGTK hands touch actions of WebDriver to the page as mouse events',
+}, async () => {
     await withSession({ hasTouch: true }, async ({ page }) => {
         await openPage({ page });
         const { vertex, via, to } = paths[1];

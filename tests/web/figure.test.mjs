@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { openInFrame, openPage, pageFile, pageUrl, settle, stepTimeout, waitForReady, waitUntil, withSession } from './lib/browser.mjs';
+import { consoleHeardFromStart, openInFrame, openPage, pageFile, pageUrl, settle, stepTimeout, waitForReady, waitUntil, withSession } from './lib/browser.mjs';
 import { clientArea, colours, startTriangle, worldFrame } from './lib/figure.mjs';
 import { mouseDrag } from './lib/input.mjs';
 import { assertFigure, controlRects, gridFaults } from './lib/picture.mjs';
@@ -158,7 +158,10 @@ test('a client area of no width reports the resize and loses nothing', { timeout
         }, width);
 
         const content = await openInFrame(session, 'left: 0; top: 0; width: 0; height: 630px');
-        await waitForResizeErrors(1);
+        // Where the report at start comes before anyone can listen, the second is the first heard.
+        const heardAtStart = consoleHeardFromStart ? 1 : 0;
+        if (heardAtStart)
+            await waitForResizeErrors(1);
 
         const frame = worldFrame(847, 630);
         await setWidth(847);
@@ -170,7 +173,7 @@ test('a client area of no width reports the resize and loses nothing', { timeout
         await assertFigure(page, frame, dragged, 'dragged in the frame', { content });
 
         await setWidth(0);
-        await waitForResizeErrors(2);
+        await waitForResizeErrors(heardAtStart + 1);
         await setWidth(847);
         await content.waitForFunction(() => document.documentElement.clientWidth === 847, { timeout: stepTimeout });
         await settle(content);

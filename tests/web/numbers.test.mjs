@@ -9,9 +9,9 @@ import path from 'node:path';
 import test from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
-import { requiredFile, stepTimeout, waitUntil, withSession } from './lib/browser.mjs';
+import { requiredFile, withSession } from './lib/browser.mjs';
 
-// The harness writes tens of thousands of lines; the browser hands each one over on its own.
+// The harness writes tens of thousands of lines.
 const runTimeout = 120_000;
 const summary = /^end \d+ scenes \d+ steps \d+ errors \d+ lines$/;
 
@@ -32,17 +32,17 @@ test('the numbers harness prints in the browser what the native one prints', { t
         session.temporary.push(dir);
         const host = path.join(dir, 'numbers.html');
         fs.writeFileSync(host, `<!doctype html><meta charset="utf-8"><title>numbers harness</title>
-<script>var Module = { onExit: (status) => { window.harnessExit = status; } };</script>
+<script>
+window.harnessLines = [];
+var Module = { print: (line) => window.harnessLines.push(line), onExit: (status) => { window.harnessExit = status; } };
+</script>
 <script src="${pathToFileURL(script).href}"></script>`);
         await session.page.goto(pathToFileURL(host).href, { waitUntil: 'load' });
         await session.page.waitForFunction(() => window.harnessExit !== undefined, { timeout: runTimeout, polling: 200 });
         assert.equal(await session.page.evaluate(() => window.harnessExit), 0, 'exit status of main');
-        // The console's messages come in order; the summary is the last one the harness prints.
-        const printed = () => session.logs.filter((m) => m.type === 'log' || m.type === 'info').map((m) => m.text);
-        await waitUntil(() => summary.test(printed().at(-1) ?? ''),
-            () => `the harness's summary line on the console, after ${printed().length} lines`, stepTimeout);
-
-        const actual = printed();
+        // Kept by the page itself rather than read from the console: classic WebDriver (WebKit)
+        // has no console events, and a hook in the page would come after the harness began.
+        const actual = await session.page.evaluate(() => window.harnessLines);
         const first = expected.findIndex((line, i) => line !== actual[i]);
         if (first >= 0 || actual.length !== expected.length) {
             const at = first >= 0 ? first : Math.min(actual.length, expected.length);

@@ -6,13 +6,18 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { launchWebKit } from './webkit.mjs';
 
 export const browserName = process.env.PYTHAGORAS_BROWSER ?? 'chromium';
+
+/// Whether what a document gives its console is heard from its first script on: over classic
+/// WebDriver (WebKit) only from the load that goto waits for.
+export const consoleHeardFromStart = browserName !== 'webkit';
 
 // Longest wait for one step of a test: loading the page, one input, one screenshot.
 export const stepTimeout = 15_000;
 
-const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
+const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr', webkit: '/usr/bin/WebKitWebDriver' };
 
 export function requiredFile(variable, whatBuildsIt) {
     const file = process.env[variable];
@@ -31,12 +36,14 @@ export function pageUrl() {
     return pathToFileURL(pageFile()).href;
 }
 
-/// The browser under test with its profile in the given folder, and the reader's minimum font
-/// size (a low-vision setting) where one is given.
-export async function launchBrowser(profile, { minimumFontSize } = {}) {
+/// The browser under test with its profile in the given folder; WebKitGTK takes its device
+/// pixel ratio at start; the reader's minimum font size (a low-vision setting) where one is given.
+export async function launchBrowser(profile, { deviceScaleFactor, minimumFontSize }) {
     const executablePath = executables[browserName];
     if (!executablePath)
-        throw new Error(`PYTHAGORAS_BROWSER is ${browserName}: only ${Object.keys(executables).join(' and ')} are known`);
+        throw new Error(`PYTHAGORAS_BROWSER is ${browserName}: only ${Object.keys(executables).join(', ')} are known`);
+    if (browserName === 'webkit')
+        return launchWebKit(executablePath, profile, { deviceScaleFactor });
     const common = { executablePath, headless: true, timeout: 30_000, protocolTimeout: 30_000 };
     if (browserName === 'firefox') {
         const extraPrefsFirefox = minimumFontSize ? { 'font.minimum-size.ja': minimumFontSize, 'font.minimum-size.x-western': minimumFontSize } : {};
@@ -70,7 +77,7 @@ export class Session {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), `pythagoras-${browserName}-`));
         let browser;
         try {
-            browser = await launchBrowser(profile, { minimumFontSize });
+            browser = await launchBrowser(profile, { deviceScaleFactor, minimumFontSize });
             const page = await browser.newPage();
             page.setDefaultTimeout(stepTimeout);
             page.setDefaultNavigationTimeout(stepTimeout);

@@ -32,16 +32,19 @@ export async function screenshot(page) {
     await settle(page);
     const dpr = await page.evaluate(() => devicePixelRatio);
     const bytes = await withTimeout(page.screenshot({ type: 'png' }), 'screenshot', stepTimeout);
-    return new Picture(PNG.sync.read(Buffer.from(bytes)), dpr);
+    return pictureOfPng(Buffer.from(bytes), dpr);
 }
 
-/// The page's controls as CSS rectangles [left, top, right, bottom] with a margin for their
-/// focus rings: the figure under them is hidden.
+/// The controls' CSS rectangles [left, top, right, bottom] with a margin for their focus
+/// rings: the figure under them is hidden.
+export const hiddenByControls = (rects) => rects.map(([left, top, right, bottom]) => [left - 3, top - 3, right + 3, bottom + 3]);
+
+/// The page's controls as the figure's check sees them.
 export async function controlRects(frame) {
-    return frame.evaluate(() => ['Label1', 'Label2', 'Check1', 'Check2', 'Check3'].map((id) => {
+    return hiddenByControls(await frame.evaluate(() => ['Label1', 'Label2', 'Check1', 'Check2', 'Check3'].map((id) => {
         const r = document.getElementById(id).getBoundingClientRect();
-        return [r.left - 3, r.top - 3, r.right + 3, r.bottom + 3];
-    }));
+        return [r.left, r.top, r.right, r.bottom];
+    })));
 }
 
 /// Where an area text may draw, in CSS pixels, from its top-left corner: two digits of a
@@ -199,12 +202,22 @@ export function gridFaults(picture, frame, triangle, exclude) {
     return faults;
 }
 
+/// A picture that a browser saved as PNG, at the device pixel ratio given.
+export function pictureOfPng(bytes, dpr) {
+    return new Picture(PNG.sync.read(bytes), dpr);
+}
+
+/// The figure of the triangle in the picture, right on every pixel that the hidden CSS
+/// rectangles leave visible.
+export function assertPictureShows(picture, frame, triangle, what, { hidden, origin = [0, 0] }) {
+    const faults = figureFaults(picture, frame, triangle, { exclude: hidden, origin });
+    assert.equal(faults.length, 0, describeFaults(faults, what));
+}
+
 /// The figure of the triangle, right on every pixel that the controls (of content, the page
 /// or the frame that holds them) and the given rectangles leave visible.
 export async function assertFigure(page, frame, triangle, what, { exclude = [], origin = [0, 0], content = page } = {}) {
     const picture = await screenshot(page);
-    const hidden = [...(await controlRects(content)), ...exclude];
-    const faults = figureFaults(picture, frame, triangle, { exclude: hidden, origin });
-    assert.equal(faults.length, 0, describeFaults(faults, what));
+    assertPictureShows(picture, frame, triangle, what, { hidden: [...(await controlRects(content)), ...exclude], origin });
     return picture;
 }
