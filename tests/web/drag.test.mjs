@@ -154,7 +154,10 @@ const twoTouches = [
 ];
 
 for (const { name, steps, triangle } of twoTouches) {
-    test(`two touches, ${name}: only the finger that picked the vertex moves it`, { timeout: testTimeout }, async () => {
+    test(`two touches, ${name}: only the finger that picked the vertex moves it`, {
+        timeout: testTimeout,
+        skip: browserName === 'webkit' && 'WebKitGTK hands touch actions of WebDriver to the page as mouse events',
+    }, async () => {
         await withSession({ hasTouch: true }, async ({ page }) => {
             await openPage({ page });
             // Empty grid, far from every vertex and edge.
@@ -172,7 +175,8 @@ for (const button of ['back', 'forward']) {
         timeout: testTimeout,
         // Gecko goes to the next page of the history on either button's release over WebDriver
         // BiDi, refused or not.
-        skip: browserName === 'firefox' && 'Firefox acts on the button before the page can refuse it',
+        skip: { firefox: 'Firefox acts on the button before the page can refuse it',
+                webkit: 'WebKitGTK\'s WebDriver presses no back or forward button' }[browserName],
     }, async () => {
         await withSession({}, async ({ page }) => {
             // A page before this one and one after it, for the buttons to go to.

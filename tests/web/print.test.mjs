@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
 import { PNG } from 'pngjs';
-import { openPage, settle, withSession } from './lib/browser.mjs';
+import { browserName, openPage, settle, withSession } from './lib/browser.mjs';
 
 const testTimeout = 120_000;
 // A4 rasterised at this many dots per inch.
@@ -53,7 +53,10 @@ const windows = [
 
 for (const window of windows) {
     for (const landscape of [false, true]) {
-        test(`printed from ${window.name} (${window.width} x ${window.height}) on A4 ${landscape ? 'landscape' : 'portrait'}`, { timeout: testTimeout }, async () => {
+        test(`printed from ${window.name} (${window.width} x ${window.height}) on A4 ${landscape ? 'landscape' : 'portrait'}`, {
+            timeout: testTimeout,
+            skip: browserName === 'webkit' && 'WebKitGTK\'s WebDriver prints no PDF',
+        }, async () => {
             await withSession({ width: window.width, height: window.height }, async (session) => {
                 const { page } = session;
                 await openPage(session);

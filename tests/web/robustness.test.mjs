@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { openInFrame, openPage, settle, stepTimeout, waitForReady, withSession } from './lib/browser.mjs';
+import { openInFrame, openPage, settle, stepTimeout, waitForReady, waitUntil, withSession } from './lib/browser.mjs';
 import { clientArea, squares, startTriangle } from './lib/figure.mjs';
 import { mouseDrag } from './lib/input.mjs';
 import { assertFigure, textRect } from './lib/picture.mjs';
@@ -23,6 +23,7 @@ test('a text the browser refuses to draw abandons the click with one report, and
         });
         await page.click('#Check1 input');
         await settle(page);
+        await waitUntil(() => session.problems.length > 0, () => 'the report of the refused text');
         assert.equal(session.problems.length, 1, JSON.stringify(session.problems));
 
         await page.evaluate(() => { CanvasRenderingContext2D.prototype.fillText = window.fillText; });

@@ -42,7 +42,10 @@ const screens = [
 ];
 
 for (const screen of screens) {
-    test(`the whole starting figure on ${screen.name}, ${screen.width} x ${screen.height}`, { timeout: testTimeout }, async () => {
+    test(`the whole starting figure on ${screen.name}, ${screen.width} x ${screen.height}`, {
+        timeout: testTimeout,
+        skip: browserName === 'webkit' && screen.width < 447 && 'MiniBrowser\'s window is no narrower than 447 pixels',
+    }, async () => {
         await withSession({ width: screen.width, height: screen.height }, async ({ page }) => {
             await openPage({ page });
             const expected = clientArea(screen.width, screen.height);
@@ -86,7 +89,11 @@ function zoomedLength(cssPixels, zoom) {
     return length;
 }
 
-test('every zoom and every change of the pixel ratio refits the figure, crisp, and keeps the triangle', { timeout: 4 * testTimeout }, async (t) => {
+const ratioAtStartOnly = browserName === 'webkit' && 'WebKitGTK takes its device pixel ratio once, at start, in whole numbers';
+
+test('every zoom and every change of the pixel ratio refits the figure, crisp, and keeps the triangle', {
+    timeout: 4 * testTimeout, skip: ratioAtStartOnly,
+}, async (t) => {
     const [width, height] = [1024, 768];
     await withSession({ width, height }, async ({ page }) => {
         await openPage({ page });
@@ -121,7 +128,7 @@ test('every zoom and every change of the pixel ratio refits the figure, crisp, a
 // pixel must still be one device pixel, or the browser resamples the figure and the dots come
 // out grey. A frame of that size in a page of the test's own stands for such a window.
 for (const devicePixelRatio of [1.25, 1.5, 1.75]) {
-    test(`at a device pixel ratio of ${devicePixelRatio} no pixel is resampled`, { timeout: testTimeout }, async () => {
+    test(`at a device pixel ratio of ${devicePixelRatio} no pixel is resampled`, { timeout: testTimeout, skip: ratioAtStartOnly }, async () => {
         await withSession({ width: 1024, height: 768, deviceScaleFactor: devicePixelRatio }, async (session) => {
             const [width, height] = [Math.round(847 * devicePixelRatio), Math.round(630 * devicePixelRatio)];
             const content = await openInFrame(session, `left: 0; top: 0; width: ${width / devicePixelRatio}px; height: ${height / devicePixelRatio}px`);
@@ -142,7 +149,9 @@ for (const devicePixelRatio of [1.25, 1.5, 1.75]) {
 
 // A reader's minimum font size (a low-vision setting) must not enlarge the designed texts past
 // their controls: the instruction would be cut to nothing within its 129 x 25 pixels.
-test('under a minimum font size of 16 the designed texts keep their size and their places', { timeout: testTimeout }, async () => {
+test('under a minimum font size of 16 the designed texts keep their size and their places', {
+    timeout: testTimeout, skip: browserName === 'webkit' && 'MiniBrowser takes no minimum font size from WebDriver',
+}, async () => {
     await withSession({ minimumFontSize: 16 }, async ({ page }) => {
         await openPage({ page });
         const seen = await page.evaluate(() => ({

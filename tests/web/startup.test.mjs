@@ -43,7 +43,9 @@ const failures = [
 ];
 
 for (const { name, prepare, words, problems } of failures) {
-    test(`in ${name} the page says that it cannot show the figure`, { timeout: testTimeout }, async () => {
+    test(`in ${name} the page says that it cannot show the figure`, {
+        timeout: testTimeout, skip: browserName === 'webkit' && 'classic WebDriver runs no script before the page\'s own',
+    }, async () => {
         await withSession({ expectedProblems: problems }, async (session) => {
             const { page } = session;
             await prepare(page);
@@ -70,14 +72,16 @@ test('where no script runs, the page says that it cannot show the figure', { tim
 test('once the program has started, no message stands on the page', { timeout: testTimeout }, async () => {
     await withSession({}, async (session) => {
         await openPage(session);
-        assert.equal(await session.page.$eval('#startMessage', (element) => getComputedStyle(element).display), 'none');
+        assert.equal(await session.page.evaluate(() => getComputedStyle(document.getElementById('startMessage')).display), 'none');
         assert.ok(!(await messageShown(session.page)));
     });
 });
 
 // A course page of a learning platform, from another origin than the page, with the page far
 // below its text: a pupil's first key (space, meant to scroll) must reach the course page.
-test('embedded below a course page\'s text, the page takes neither the focus nor the scroll', { timeout: testTimeout }, async () => {
+test('embedded below a course page\'s text, the page takes neither the focus nor the scroll', {
+    timeout: testTimeout, skip: browserName === 'webkit' && 'WebKitGTK\'s WebDriver gives a frame the focus as it switches into it',
+}, async () => {
     const figure = await servePage(pageFile());
     const course = await servePage(pageFile(), {
         '/course.html': `<!doctype html><meta charset="utf-8"><title>course</title><link rel="icon" href="data:,">
