@@ -21,6 +21,18 @@ def inside_script(source, name):
     return source
 
 
+def shipped_script(source):
+    # The page goes to pupils' devices, often over slow school networks: the script's comments
+    # and indentation stay in the source. Only whole lines of comment go, which no string spans.
+    lines = (line.strip() for line in source.splitlines())
+    return '\n'.join(line for line in lines if line and not line.startswith('//')) + '\n'
+
+
+def shipped_template(source):
+    # The same for the styles' comments, which hold no quotes.
+    return re.sub(r'/\*.*?\*/\n?', '', source, flags=re.S)
+
+
 def inside_comment(source, name):
     if '-->' in source or '--!>' in source:
         raise SystemExit(f'{name} holds the end of an HTML comment')
@@ -35,13 +47,13 @@ def main():
 
     pieces = {
         '@GLUE@': inside_script(text(arguments.glue), arguments.glue),
-        '@PAGE@': inside_script(text(arguments.page), arguments.page),
+        '@PAGE@': inside_script(shipped_script(text(arguments.page)), arguments.page),
         '@FONT@': base64_of(arguments.font),
         '@FONT_NOTICE@': inside_comment(text(arguments.font_notice).rstrip(), arguments.font_notice),
         '@FONT_LICENCE@': inside_comment(text(arguments.font_licence).rstrip(), arguments.font_licence),
         '@ICON@': base64_of(arguments.icon),
     }
-    template = text(arguments.template)
+    template = shipped_template(text(arguments.template))
     for placeholder in pieces:
         if template.count(placeholder) != 1:
             raise SystemExit(f'the template must hold {placeholder} once')
