@@ -4,12 +4,13 @@
     bench/wholeprogram.py BUILD_DIR [ROUNDS] [NAME=PROGRAM...]
 
 Each round starts the programs in turn on one Xvfb screen with openbox and measures:
-  start   time from spawning the program to the first screenshot showing the figure's blue
+  start   time from spawning the program to the first look at the screen finding the figure's blue
+  startcpu  the processor time of all the program's threads by then
   memory  VmRSS one second after that
   cpu     the program's utime+stime per move over a 500-move drag of vertex 1
   xcpu    the X server's utime+stime per move over the same drag
-and then starts the program and the bare window again under a font configuration of a
-thousand faces (start and memory only). The drag presses on vertex 1 at (-4, 3) and moves
+and then starts each again under a font configuration of a thousand faces (start and
+memory only). The drag presses on vertex 1 at (-4, 3) and moves
 the pointer 4 ms apart between (-4, 5) and (-4, 3), two units each time, so that every move
 is a drag step. NAME=PROGRAM adds another build of the program to every round, so that a
 change is measured beside the bare window in the same run. Prints the medians over the
@@ -27,7 +28,7 @@ import time
 
 MOVES = 500
 WIDTH, HEIGHT = 847, 630
-TARGETS = {"start": 1.15, "memory": 1.15, "cpu": 0.5, "xcpu": 1.0}
+TARGETS = {"start": 1.15, "startcpu": 1.15, "memory": 1.15, "cpu": 0.5, "xcpu": 1.0}
 # The program's start may differ by this much between the machine's fonts and a thousand.
 FONTS_INDEPENDENCE = 0.05
 # About a thousand faces in all: Noto's core and user-interface faces and a few families
@@ -114,11 +115,11 @@ def pixel(origin, x, y):
 def measure(program, probe, xserver, fonts=None):
     """One start of the program; with fonts, under that font configuration and no drag."""
     env = dict(os.environ, FONTCONFIG_FILE=fonts) if fonts else None
-    pid_text, milliseconds = run(probe, program, env=env).split()
+    pid_text, milliseconds, cpu_milliseconds = run(probe, program, env=env).split()
     pid = int(pid_text)
     try:
         time.sleep(1)
-        result = {"start": float(milliseconds), "memory": resident_kib(pid)}
+        result = {"start": float(milliseconds), "startcpu": float(cpu_milliseconds), "memory": resident_kib(pid)}
         if fonts:
             return result
         origin = client_origin(pid)
@@ -176,7 +177,7 @@ def main():
         window_manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1)
         results = {name: [] for name in programs}
-        with_many_fonts = {name: [] for name in ("pythagoras", "bare window")}
+        with_many_fonts = {name: [] for name in programs}
         for _ in range(rounds):
             for name, program in programs.items():
                 results[name].append(measure(program, probe, xvfb.pid))
@@ -191,7 +192,7 @@ def main():
 
     machine, many = medians(results), medians(with_many_fonts)
     bare = machine["bare window"]
-    units = {"start": "ms", "memory": "KiB", "cpu": "us/move", "xcpu": "us/move"}
+    units = {"start": "ms", "startcpu": "ms", "memory": "KiB", "cpu": "us/move", "xcpu": "us/move"}
     load_after = os.getloadavg()
     print(f"medians of {rounds} rounds, {os.cpu_count()} cores, {MOVES} moves per drag, "
           f"load average {load_before[0]:.1f} before, {load_after[0]:.1f} after")
@@ -204,21 +205,25 @@ def main():
             ratio = mine[key] / bare[key]
             ok = ratio <= limit
             missed |= name == "pythagoras" and not ok
-            print(f"  {'ok  ' if ok else 'MISS'} {key:6}: {mine[key]:.1f} {units[key]}, bare window "
+            print(f"  {'ok  ' if ok else 'MISS'} {key:8}: {mine[key]:.1f} {units[key]}, bare window "
                   f"{bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
     print(f"under {face_count(many_fonts)} faces (the machine has {face_count()})")
-    for key in ("start", "memory"):
-        ratio = many["pythagoras"][key] / many["bare window"][key]
-        ok = ratio <= TARGETS[key]
-        missed |= not ok
-        print(f"  {'ok  ' if ok else 'MISS'} {key:6}: pythagoras {many['pythagoras'][key]:.1f} {units[key]}, "
-              f"bare window {many['bare window'][key]:.1f} {units[key]}, ratio {ratio:.2f} "
-              f"(target <= {TARGETS[key]})")
-    change = many["pythagoras"]["start"] / machine["pythagoras"]["start"] - 1
-    ok = abs(change) <= FONTS_INDEPENDENCE
-    missed |= not ok
-    print(f"  {'ok  ' if ok else 'MISS'} the program's start under many faces against the machine's: "
-          f"{change:+.1%} (target within {FONTS_INDEPENDENCE:.0%})")
+    for name, mine in many.items():
+        if name == "bare window":
+            continue
+        print(name)
+        for key in ("start", "startcpu", "memory"):
+            ratio = mine[key] / many["bare window"][key]
+            ok = ratio <= TARGETS[key]
+            missed |= name == "pythagoras" and not ok
+            print(f"  {'ok  ' if ok else 'MISS'} {key:8}: {mine[key]:.1f} {units[key]}, bare window "
+                  f"{many['bare window'][key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {TARGETS[key]})")
+        for key in ("start", "startcpu"):
+            change = mine[key] / machine[name][key] - 1
+            ok = abs(change) <= FONTS_INDEPENDENCE
+            missed |= name == "pythagoras" and not ok
+            print(f"  {'ok  ' if ok else 'MISS'} {key} against the machine's fonts: {change:+.1%} "
+                  f"(target within {FONTS_INDEPENDENCE:.0%})")
     sys.exit(1 if missed else 0)
 
 
