@@ -4,15 +4,15 @@
     bench/wholeprogram.py BUILD_DIR [ROUNDS] [NAME=PROGRAM...]
 
 Each round starts the programs in turn on one Xvfb screen with openbox and measures:
-  start   time from spawning the program to the first look at the screen finding the figure's blue
+  start     time from spawning the program to the first look at the screen finding the
+            figure's blue
   startcpu  the processor time of all the program's threads by then
-  memory  VmRSS one second after that
-  cpu     the program's utime+stime per move over a 500-move drag of vertex 1
-  xcpu    the X server's utime+stime per move over the same drag
+  memory    VmRSS one second after that
+  cpu       the program's utime+stime per move over a 500-move drag of vertex 1
+  xcpu      the X server's utime+stime per move over the same drag
 and then starts each again under a font configuration of a thousand faces (start and
-memory only). The drag presses on vertex 1 at (-4, 3) and moves
-the pointer 4 ms apart between (-4, 5) and (-4, 3), two units each time, so that every move
-is a drag step. NAME=PROGRAM adds another build of the program to every round, so that a
+memory only). The drag presses on vertex 1 at (-4, 3) and moves the pointer 4 ms apart
+between (-4, 5) and (-4, 3), two units each time, so that every move is a drag step. NAME=PROGRAM adds another build of the program to every round, so that a
 change is measured beside the bare window in the same run. Prints the medians over the
 rounds and each ratio to the bare window, and exits 1 when a target is missed.
 
@@ -35,7 +35,6 @@ FONTS_INDEPENDENCE = 0.05
 # with many weights.
 FONT_PACKAGES = ["fonts-noto-core", "fonts-noto-ui-core", "fonts-noto-ui-extra", "fonts-mplus",
                  "fonts-texgyre", "fonts-junicode", "fonts-cmu", "fonts-lato"]
-FACE_PATTERNS = ("*.ttf", "*.otf", "*.ttc")
 TICK = os.sysconf("SC_CLK_TCK")
 
 
