@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and running the program needs.
-program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
+program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev woff2)
 # What the tests, the benchmarks, the package check and the page add.
 test_packages=(
     clang libclang-rt-14-dev libbenchmark-dev fonts-noto-cjk

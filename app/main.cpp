@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/programfonts.h"
 #include "packaging/programicon.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_UNIX
     openClosedStandardStreams();
 #endif
+    useProgramFontConfiguration();
     QApplication application(argc, argv);
     // The application name is the X11 window class, which the desktop entry's
     // StartupWMClass names; the desktop file name is the Wayland app id. Docks and task

@@ -1,7 +1,10 @@
 // Starts a program and reports how long it took until its figure showed on the screen: the
-// first screenshot with a pixel of the figure's blue. Prints "PID MILLISECONDS" and leaves
-// the program running for the measurements that follow.
+// first look at the screen that finds a pixel of the figure's blue, and how much processor
+// time all its threads had taken by then. Prints "PID MILLISECONDS CPU_MILLISECONDS" and
+// leaves the program running for the measurements that follow.
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -30,6 +33,33 @@ bool showsBlue(const QImage &shot)
     return false;
 }
 
+// Rows 32 pixels apart across the screen: each blue side of the figure is at least 198
+// pixels long and one of them is upright, so it crosses a row. Reading rows instead of the
+// whole screen keeps each look short and leaves the X server to the program being timed.
+bool screenShowsBlue(QScreen &screen)
+{
+    const QRect area = screen.geometry();
+    for (int y = area.top(); y <= area.bottom(); y += 32) {
+        if (showsBlue(screen.grabWindow(0, area.left(), y, area.width(), 1).toImage().convertToFormat(QImage::Format_RGB32)))
+            return true;
+    }
+    return false;
+}
+
+// The scheduler's count in nanoseconds, whose first field is the time on a processor: finer
+// than the clock ticks of /proc/PID/stat, which would round a start to tens of milliseconds.
+double cpuMilliseconds(pid_t pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double total = 0;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return total;
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -40,7 +70,7 @@ int main(int argc, char *argv[])
     }
     QGuiApplication application(argc, argv);
     QScreen *screen = QGuiApplication::primaryScreen();
-    if (showsBlue(screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32))) {
+    if (screenShowsBlue(*screen)) {
         std::fprintf(stderr, "the screen shows blue before the program starts\n");
         return 2;
     }
@@ -60,9 +90,9 @@ int main(int argc, char *argv[])
     }
     const auto limit = start + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < limit) {
-        if (showsBlue(screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32))) {
+        if (screenShowsBlue(*screen)) {
             const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-            std::printf("%d %.1f\n", int(pid), elapsed.count());
+            std::printf("%d %.1f %.1f\n", int(pid), elapsed.count(), cpuMilliseconds(pid));
             return 0;
         }
     }

@@ -1,11 +1,18 @@
 #include "packaging/programicon.h"
+#include "packaging/iconimage.h"
+
+#include <QImage>
+#include <QPixmap>
 
 QIcon programIcon()
 {
     QIcon icon;
-    // The sizes whose images the build embeds: every size that Qt hands the window system,
-    // so that a small image is never scaled up on a dense screen. Each one is read at start.
-    for (int size : {PYTHAGORAS_WINDOW_ICON_SIZES})
-        icon.addFile(QStringLiteral(":/icons/pythagoras-%1.png").arg(size), QSize(size, size));
+    // Every size that Qt hands the window system, so that a small image is never scaled up
+    // on a dense screen; given as pixels, so that no image plugin is looked for at start.
+    for (std::size_t i = 0; i < windowIconImageCount; ++i) {
+        const IconImage &image = windowIconImages[i];
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(image.pixels), image.size,
+                                                 image.size, QImage::Format_ARGB32)));
+    }
     return icon;
 }

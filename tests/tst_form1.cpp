@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "standarderrorcapture.h"
 #include "surfaceprobe.h"
 #include "ui/redrawcycle.h"
 
@@ -15,23 +16,8 @@
 #include <cmath>
 #include <utility>
 
-#include <iostream>
-#include <sstream>
 
 namespace {
-
-// Captures what the event boundary reports while it lives.
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture() : m_previous(std::cerr.rdbuf(m_captured.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(m_previous); }
-    std::string text() const { return m_captured.str(); }
-
-private:
-    std::ostringstream m_captured;
-    std::streambuf *m_previous;
-};
 
 QWidget *control(const Form1 &form, const QString &name)
 {

@@ -17,7 +17,7 @@ const QString programFace = QStringLiteral("Pythagoras Gothic");
 // Gothic: it holds every character the window shows, so the system's fonts are not searched.
 void loadProgramFace()
 {
-    static const bool loaded = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/pythagorasgothic.woff2")) != -1;
+    static const bool loaded = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/pythagorasgothic.ttf")) != -1;
     if (!loaded)
         qWarning("pythagoras: the window's face could not be loaded; the system's fonts stand in for it");
 }

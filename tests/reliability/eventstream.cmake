@@ -3,6 +3,7 @@
 if(TARGET event_stream)
     return()
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../standarderrorcapture.cmake)
 add_library(event_stream STATIC
     ${CMAKE_CURRENT_LIST_DIR}/streamevent.cpp ${CMAKE_CURRENT_LIST_DIR}/streamevent.h
     ${CMAKE_CURRENT_LIST_DIR}/formdriver.cpp ${CMAKE_CURRENT_LIST_DIR}/formdriver.h
@@ -10,7 +11,7 @@ add_library(event_stream STATIC
     ${CMAKE_CURRENT_LIST_DIR}/streamrun.cpp ${CMAKE_CURRENT_LIST_DIR}/streamrun.h
 )
 target_include_directories(event_stream PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(event_stream PUBLIC surface_probe Qt6::Test PRIVATE project_options)
+target_link_libraries(event_stream PUBLIC surface_probe standard_error_capture Qt6::Test PRIVATE project_options)
 if(PYTHAGORAS_FUZZ)
     target_compile_options(event_stream PRIVATE ${PYTHAGORAS_FUZZ_COVERAGE})
 endif()

@@ -13,23 +13,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <iostream>
 
 namespace stream {
-
-ReportCapture::ReportCapture() : m_previous(std::cerr.rdbuf(m_reports.rdbuf())) {}
-
-ReportCapture::~ReportCapture()
-{
-    std::cerr.rdbuf(m_previous);
-}
-
-std::string ReportCapture::take()
-{
-    std::string reports = m_reports.str();
-    m_reports.str(std::string());
-    return reports;
-}
 
 namespace {
 
@@ -111,7 +96,7 @@ QString number(double value)
 
 }
 
-FigureCheck::FigureCheck(Form1 &form, ReportCapture &reports)
+FigureCheck::FigureCheck(Form1 &form, StandardErrorCapture &reports)
     : m_form(form), m_reports(reports), m_referenceClient(form.font()), m_reference(m_referenceClient)
 {
     const FormControls &controls = form.controls();

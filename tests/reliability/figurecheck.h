@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standarderrorcapture.h"
 #include "streamevent.h"
 
 #include "surface/rastersurface.h"
@@ -7,28 +8,10 @@
 #include <QWidget>
 
 #include <optional>
-#include <sstream>
 
 class Form1;
 
 namespace stream {
-
-/// Collects what the event boundary reports on standard error while it lives.
-class ReportCapture
-{
-public:
-    ReportCapture();
-    ~ReportCapture();
-    ReportCapture(const ReportCapture &) = delete;
-    ReportCapture &operator=(const ReportCapture &) = delete;
-
-    /// What was reported since the last call.
-    std::string take();
-
-private:
-    std::ostringstream m_reports;
-    std::streambuf *m_previous;
-};
 
 /// Watches a form through a stream of events. After each one: the scene's invariants, the
 /// reports on standard error against those the event must give, and the picture against a
@@ -37,7 +20,7 @@ private:
 class FigureCheck
 {
 public:
-    FigureCheck(Form1 &form, ReportCapture &reports);
+    FigureCheck(Form1 &form, StandardErrorCapture &reports);
 
     /// Before the event is delivered: notes what it must report.
     void before(const Event &event);
@@ -59,7 +42,7 @@ private:
     };
 
     Form1 &m_form;
-    ReportCapture &m_reports;
+    StandardErrorCapture &m_reports;
     std::string m_expectedReport;
     ReferenceClient m_referenceClient;
     RasterSurface m_reference;

@@ -39,7 +39,7 @@ private:
 std::optional<Failure> play(const QList<Event> &events)
 {
     const OutsideWarningFilter filter;
-    ReportCapture reports;
+    StandardErrorCapture reports;
     Form1 form;
     FigureCheck check(form, reports);
     start(form);

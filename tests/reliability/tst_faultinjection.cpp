@@ -1,4 +1,5 @@
 #include "recordingsurface.h"
+#include "standarderrorcapture.h"
 
 #include "ui/eventboundary.h"
 #include "geometry/drawsquares.h"
@@ -12,8 +13,6 @@
 
 #include <cfloat>
 #include <functional>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -92,21 +91,6 @@ void addRowPerOperation(const Actions &actions)
             QTest::addRow("%s, operation %d of %d", name, failing, operations) << action << failing;
     }
 }
-
-/// What reaches standard error while it lives.
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture() : m_previous(std::cerr.rdbuf(m_captured.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(m_previous); }
-    StandardErrorCapture(const StandardErrorCapture &) = delete;
-    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
-    QString text() const { return QString::fromStdString(m_captured.str()); }
-
-private:
-    std::ostringstream m_captured;
-    std::streambuf *m_previous;
-};
 
 }
 
@@ -275,7 +259,7 @@ void FaultInjectionTest::boundaryReportsOnceAndKeepsRunning()
         StandardErrorCapture standardError;
         figure.surface.failAt(failing);
         dispatch(name.constData(), [&] { action.act(figure); });
-        QCOMPARE(standardError.text(), report + QLatin1Char('\n'));
+        QCOMPARE(QString::fromStdString(standardError.text()), report + QLatin1Char('\n'));
     }
 
     // The same event again (the failed one left the drag going) runs to its end, draws,
@@ -283,7 +267,7 @@ void FaultInjectionTest::boundaryReportsOnceAndKeepsRunning()
     figure.surface.clearCalls();
     StandardErrorCapture standardError;
     dispatch(name.constData(), [&] { action.act(figure); });
-    QCOMPARE(standardError.text(), QString());
+    QCOMPARE(QString::fromStdString(standardError.text()), QString());
     QVERIFY(!figure.surface.picture().isEmpty());
 }
 
