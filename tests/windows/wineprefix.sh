@@ -30,6 +30,11 @@ start)
     # A new prefix takes 10 to 20 s to make; one made before takes a second to check.
     started=$SECONDS
     wineboot --init </dev/null >>"$log" 2>&1
+    # Wine's desktop process, started by wineboot without a display, would serve every program
+    # after it with none: the first program of each test starts one on that test's X server.
+    wineserver -k
+    wineserver -w
+    wineserver -p </dev/null >>"$log" 2>&1
     echo "Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
     ;;
 stop)
