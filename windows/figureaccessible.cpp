@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+// Interfaces are named by __uuidof: the IID_ constants of MinGW's import library for
+// oleacc.dll resolve to an import thunk, not to the identifier.
+
 namespace {
 
 // As on the desktop: a pointer moving every few milliseconds is told of at most ten times a
@@ -34,7 +37,7 @@ HRESULT allocate(const std::string &utf8, BSTR *result)
 FigureAccessible *FigureAccessible::create(HWND window, Inputs inputs, Describe describe)
 {
     IAccessible *standard = nullptr;
-    const HRESULT result = CreateStdAccessibleObject(window, LONG(OBJID_CLIENT), IID_IAccessible,
+    const HRESULT result = CreateStdAccessibleObject(window, LONG(OBJID_CLIENT), __uuidof(IAccessible),
                                                      reinterpret_cast<void **>(&standard));
     if (FAILED(result))
         throw RuntimeError("CreateStdAccessibleObject",
@@ -54,7 +57,7 @@ FigureAccessible::~FigureAccessible()
 
 LRESULT FigureAccessible::answer(WPARAM flags)
 {
-    return LresultFromObject(IID_IAccessible, flags, static_cast<IAccessible *>(this));
+    return LresultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible *>(this));
 }
 
 void FigureAccessible::figureChanged()
@@ -106,7 +109,7 @@ HRESULT FigureAccessible::QueryInterface(REFIID id, void **object)
 {
     if (!object)
         return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+    if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
         *object = static_cast<IAccessible *>(this);
         AddRef();
         return S_OK;
