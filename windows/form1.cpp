@@ -96,7 +96,6 @@ Form1::Form1(HWND window)
 void Form1::show(int showCommand)
 {
     ShowWindow(m_window, showCommand);
-    SetFocus(m_checkBoxes[0]);
 }
 
 LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

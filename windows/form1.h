@@ -19,7 +19,7 @@ public:
     static Form1 &create(HINSTANCE instance);
 
     HWND window() const { return m_window; }
-    /// Shows the window with the focus on Check1.
+    /// Shows the window; its activation gives Check1 the focus.
     void show(int showCommand);
 
 private:

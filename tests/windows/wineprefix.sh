@@ -35,6 +35,9 @@ start)
     wineserver -k
     wineserver -w
     wineserver -p </dev/null >>"$log" 2>&1
+    # Wine's services start with the first program and stay: started here, they hold no test's
+    # output open (CTest would wait for it to close). reg.exe shows no window.
+    "$(dirname "$0")/../../windows/wine.sh" reg query 'HKCU\Control Panel\Desktop' </dev/null >>"$log" 2>&1
     echo "Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
     ;;
 stop)
