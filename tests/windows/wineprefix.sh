@@ -31,13 +31,11 @@ start)
     started=$SECONDS
     wineboot --init </dev/null >>"$log" 2>&1
     # Wine's desktop process, started by wineboot without a display, would serve every program
-    # after it with none: the first program of each test starts one on that test's X server.
+    # after it with none, and so would the services started with it: the first program of the
+    # run starts them afresh, and each test's first program a desktop on its own X server.
     wineserver -k
     wineserver -w
     wineserver -p </dev/null >>"$log" 2>&1
-    # Wine's services start with the first program and stay: started here, they hold no test's
-    # output open (CTest would wait for it to close). reg.exe shows no window.
-    "$(dirname "$0")/../../windows/wine.sh" reg query 'HKCU\Control Panel\Desktop' </dev/null >>"$log" 2>&1
     echo "Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
     ;;
 stop)
