@@ -5,17 +5,7 @@
 #   wineprefix.sh start PREFIX   makes the prefix if needed and starts its persistent server
 #   wineprefix.sh stop PREFIX    stops the server and every program still running in it
 #
-# Exits 77, naming what is missing, on a machine without Wine.
 set -euo pipefail
-
-missing=()
-for tool in wine wineserver wineboot; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-    echo "skipped: missing ${missing[*]}"
-    exit 77
-fi
 
 export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 case $1 in
