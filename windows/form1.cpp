@@ -251,9 +251,8 @@ void Form1::buildControls()
 
 void Form1::layOutControls()
 {
-    for (HFONT font : {m_titleFont, m_checkBoxFont, m_windowFont})
-        if (font)
-            DeleteObject(font);
+    // The fonts of the resolution before go once the controls have the new ones.
+    const std::array<HFONT, 3> previousFonts{m_titleFont, m_checkBoxFont, m_windowFont};
     m_titleFont = gothic(21, FW_BOLD, m_dotsPerInch);
     m_checkBoxFont = gothic(19, FW_NORMAL, m_dotsPerInch);
     // The window's own font, which the instruction label uses: the Gothic face at 11 pixels,
@@ -285,6 +284,9 @@ void Form1::layOutControls()
     title1.bottom = title1.top + std::max(LONG(label1Box.bottom - label1Box.top),
                                           LONG(MulDiv(text.bottom, 96, m_dotsPerInch)));
     place(m_label1, title1, m_titleFont);
+    for (HFONT font : previousFonts)
+        if (font)
+            DeleteObject(font);
 }
 
 template <typename Handler>

@@ -25,8 +25,10 @@ void loadProgramFace(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
-    // The accessible object's words travel as COM strings.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // The accessible object's words travel as COM strings; without COM the figure is
+    // drawn all the same, and screen readers get nothing of it.
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        reportToDebugger(L"pythagoras: COM cannot be initialised; screen readers cannot read the figure\n");
     loadProgramFace(instance);
     Form1 *form = nullptr;
     dispatch("Load", [&] { form = &Form1::create(instance); });

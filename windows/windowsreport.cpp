@@ -14,12 +14,17 @@ void reportToDebugger(const wchar_t *text) noexcept
         || GetFileType(standardError) == FILE_TYPE_UNKNOWN)
         return;
     // UTF-8, as the other front ends write; a console takes it in its own code page.
-    char utf8[1024];
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (length <= 1)
         return;
-    DWORD written = 0;
-    WriteFile(standardError, utf8, DWORD(length - 1), &written, nullptr);
+    try {
+        std::string utf8(std::size_t(length), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+        DWORD written = 0;
+        WriteFile(standardError, utf8.data(), DWORD(length - 1), &written, nullptr);
+    } catch (...) {
+        // Out of memory: the debugger has the report already.
+    }
 }
 
 void reportAbandonedHandler(const char *event, const std::exception *error) noexcept
