@@ -3,18 +3,22 @@
 #   build.sh run    install what the program needs, build it alone, start it
 #   build.sh test   install the whole test toolchain too, build everything, run every test
 #   build.sh web    install what the page needs, build it, serve it on 127.0.0.1
+#   build.sh windows  install what the Windows program needs, cross-build build-windows/pythagoras.exe
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and running the program needs.
 program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev woff2)
-# What the tests, the benchmarks, the package check and the page add.
+# What cross-building the Windows program and its packages needs.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 woff2 python3 wixl msitools)
+# What the tests, the benchmarks, the package check, the page and the Windows program add.
 test_packages=(
     clang libclang-rt-14-dev libbenchmark-dev fonts-noto-cjk
     xvfb xauth xdotool x11-utils imagemagick openbox weston qt6-wayland
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file lintian python3 librsvg2-bin locales
     emscripten chromium firefox-esr webkit2gtk-driver python3-pyqt5.qtwebengine poppler-utils
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+    "${windows_packages[@]}" wine wine64
 )
 # Any node with npm serves the page's tests; Debian's only where there is none.
 command -v npm >/dev/null || test_packages+=(nodejs npm)
@@ -85,6 +89,9 @@ test)
     build web
     npm ci --prefix tests/web --no-audit --no-fund
     run_tests web
+    # The Windows program, its numbers compared with the native build's, its windows under Wine.
+    build windows
+    run_tests windows
     ;;
 web)
     install_missing cmake ninja-build emscripten python3
@@ -100,8 +107,12 @@ try:
 except KeyboardInterrupt:
     pass'
     ;;
+windows)
+    install_missing "${windows_packages[@]}"
+    build windows
+    ;;
 *)
-    echo "usage: $0 run|test|web" >&2
+    echo "usage: $0 run|test|web|windows" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,4 @@
-#include "web/strokerects.h"
+#include "surface/strokerects.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "surface/drawingsurface.h"
-#include "web/strokerects.h"
+#include "surface/strokerects.h"
 
 #include <cstdint>
 

@@ -1,7 +1,6 @@
 #include "web/canvassurface.h"
 
 #include "surface/drawingsettings.h"
-#include "surface/lineclipping.h"
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
 #include "web/canvaslayers.h"
@@ -95,22 +94,9 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 {
     if (isEmpty())
         return;
-    const double penWidth = m_drawWidth * m_devicePixelRatio;
-    const Bounds visible{-penWidth, -penWidth, m_deviceWidth + penWidth, m_deviceHeight + penWidth};
-    const std::optional<Segment> inside = clipLine(
-        {worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, visible);
-    if (!inside)
-        return;
     m_rects.clear();
-    // A one-pixel dotted line stays dotted; a wider pen draws solid.
-    if (m_drawStyle == DrawStyleDotted && m_drawWidth == 1) {
-        const int dotSize = std::max(1, int(std::lround(m_devicePixelRatio)));
-        dottedStroke(inside->x1, inside->y1, inside->x2, inside->y2, dotSize, m_deviceWidth, m_deviceHeight,
-                     m_rects);
-    } else {
-        solidStroke(inside->x1, inside->y1, inside->x2, inside->y2, penWidth, m_deviceWidth, m_deviceHeight,
-                    m_rects);
-    }
+    penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
+              m_drawStyle, m_devicePixelRatio, m_deviceWidth, m_deviceHeight, m_rects);
     if (!m_rects.empty())
         drawnOrRefused(canvasFillRects(m_autoRedraw ? PersistentCanvas : TransientCanvas,
                                        colour.value_or(m_foreColour), m_rects.data(), std::int32_t(m_rects.size())),

@@ -2,7 +2,7 @@
 
 #include "surface/drawingsurface.h"
 #include "surface/userscale.h"
-#include "web/strokerects.h"
+#include "surface/strokerects.h"
 
 #include <vector>
 

@@ -2,8 +2,9 @@
 # Runs the numbers harness and checks that it ran through; compares two builds' outputs.
 #
 #   numbers.sh record OUTPUT COMMAND...             one run, written to OUTPUT
-#   numbers.sh compare DIRECTORY NATIVE NODE JS     the native harness and the .js one under node,
-#                                                   written to DIRECTORY/numbers_{native,wasm}.txt
+#   numbers.sh compare DIRECTORY NATIVE RUNNER PROGRAM
+#                         the native harness and another build's under its runner (the .js one
+#                         under node, the .exe under Wine), written to DIRECTORY/numbers_{native,other}.txt
 set -euo pipefail
 
 # Far fewer lines than the scenes write means that some of them never ran.
@@ -14,6 +15,8 @@ record() {
     shift
     local status=0
     "$@" >"$output" || status=$?
+    # Line endings aside: a Windows program writes CR LF.
+    sed -i 's/\r$//' "$output"
     if ((status != 0)); then
         echo "numbers harness: '$*' exited with status $status" >&2
         tail -n 5 "$output" >&2
@@ -40,21 +43,22 @@ record() {
 }
 
 compare() {
-    local directory=$1 native=$2 node=$3 js=$4
+    local directory=$1 native=$2
+    shift 2
     if [[ ! -x $native ]]; then
         echo "numbers harness: no native harness at $native;" \
             "build it first: cmake --build --preset default --target numbers_harness" >&2
         return 1
     fi
     record "$directory/numbers_native.txt" "$native"
-    record "$directory/numbers_wasm.txt" "$node" "$js"
-    if ! cmp -s "$directory/numbers_native.txt" "$directory/numbers_wasm.txt"; then
-        echo "numbers harness: native and WebAssembly differ; the first differences (< native, > wasm):" >&2
-        diff "$directory/numbers_native.txt" "$directory/numbers_wasm.txt" | head -n 40 >&2 || true
-        echo "differing lines: $(diff "$directory/numbers_native.txt" "$directory/numbers_wasm.txt" | grep -c '^<' || true)" >&2
+    record "$directory/numbers_other.txt" "$@"
+    if ! cmp -s "$directory/numbers_native.txt" "$directory/numbers_other.txt"; then
+        echo "numbers harness: the native build and '$*' differ; the first differences (< native, > other):" >&2
+        diff "$directory/numbers_native.txt" "$directory/numbers_other.txt" | head -n 40 >&2 || true
+        echo "differing lines: $(diff "$directory/numbers_native.txt" "$directory/numbers_other.txt" | grep -c '^<' || true)" >&2
         return 1
     fi
-    echo "native and WebAssembly agree on every line"
+    echo "the native build and '$*' agree on every line"
 }
 
 case ${1-} in
@@ -67,7 +71,7 @@ compare)
     compare "$@"
     ;;
 *)
-    echo "usage: $0 record OUTPUT COMMAND... | compare DIRECTORY NATIVE NODE JS" >&2
+    echo "usage: $0 record OUTPUT COMMAND... | compare DIRECTORY NATIVE RUNNER PROGRAM" >&2
     exit 2
     ;;
 esac

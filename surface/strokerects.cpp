@@ -1,4 +1,6 @@
-#include "web/strokerects.h"
+#include "surface/strokerects.h"
+
+#include "surface/drawingsurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,5 +129,22 @@ void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int c
             rects.push_back({first + step, across, length, dotSize});
         else
             rects.push_back({across, first + step, dotSize, length});
+    }
+}
+
+void penStroke(const Segment &line, std::int16_t drawWidth, std::int16_t drawStyle, double devicePixelRatio,
+               int canvasWidth, int canvasHeight, std::vector<PixelRect> &rects)
+{
+    const double penWidth = drawWidth * devicePixelRatio;
+    const Bounds visible{-penWidth, -penWidth, canvasWidth + penWidth, canvasHeight + penWidth};
+    const std::optional<Segment> inside = clipLine(line, visible);
+    if (!inside)
+        return;
+    // A one-pixel dotted line stays dotted; a wider pen draws solid.
+    if (drawStyle == DrawStyleDotted && drawWidth == 1) {
+        const int dotSize = std::max(1, int(std::lround(devicePixelRatio)));
+        dottedStroke(inside->x1, inside->y1, inside->x2, inside->y2, dotSize, canvasWidth, canvasHeight, rects);
+    } else {
+        solidStroke(inside->x1, inside->y1, inside->x2, inside->y2, penWidth, canvasWidth, canvasHeight, rects);
     }
 }

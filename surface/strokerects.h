@@ -1,5 +1,7 @@
 #pragma once
 
+#include "surface/lineclipping.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -22,3 +24,9 @@ void solidStroke(double x1, double y1, double x2, double y2, double penWidth, in
 /// the end nearer the canvas's top left, along the axis the line runs most along.
 void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int canvasWidth,
                   int canvasHeight, std::vector<PixelRect> &rects);
+
+/// A line of a surface's pen as device pixels, given in device coordinates: clipped to the
+/// canvas and the pen's reach around it, a one-pixel dotted pen as its dots (one dot of the
+/// device pixel ratio's size, rounded, then two gaps), any other pen solid.
+void penStroke(const Segment &line, std::int16_t drawWidth, std::int16_t drawStyle, double devicePixelRatio,
+               int canvasWidth, int canvasHeight, std::vector<PixelRect> &rects);

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""What the Windows program must do under Wine beyond the shared real-window tests: the
+keyboard, presses on the controls, a screen of 144 dots per inch, and the figure as a screen
+reader reads it.
+
+usage: winewindow.py PROGRAM ACCESSIBLE_CLIENT SCREENSHOT_DIR SCENARIO
+
+PROGRAM starts the program under Wine in the run's prefix; ACCESSIBLE_CLIENT, the same way,
+the client that reads the figure's accessible object. SCENARIO is one of:
+
+- keyboard: at start Check1 has the focus; space ticks it, Tab moves on to Check2, Check3
+  and round to Check1 again, and each tick shows its area.
+- controls: a vertex dragged under Label2 cannot be picked there: the press belongs to the
+  label, and the figure stays as it was.
+- dpi: at 144 dots per inch the client area is the designed size times 1.5, the window fits
+  a screen of 1024 lines, the pens are 15 device pixels wide and unsmoothed, the grid's dots
+  2 pixels long, one in three.
+- accessible: the client area's accessible object, read through AccessibleObjectFromWindow,
+  is a graphic named and described in the figure's words, and a tick tells of a new
+  description.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+# Importing the other scripts must leave the source tree as it was.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'realwindow'))
+from realwindow import (BLUE, GREEN, RED, TOOLS, WINDOW_MANAGER_TOOLS, Figure, Session, Window,  # noqa: E402
+                        drag, expect, hue, line)
+from xsession import Failure, poll_until, require, run_driver  # noqa: E402
+
+START = [(-4, 3), (-4, -2), (3, -2)]
+DESIGNED = (847, 630)
+
+
+def key(window, name):
+    window.session.run(['xdotool', 'key', '--window', window.id, name])
+
+
+def keyboard(session, window, outdir):
+    ticked = set()
+    # Space ticks the box that has the focus, Tab moves the focus on: red, green, blue, red.
+    for step, colour in enumerate((RED, GREEN, BLUE)):
+        if step:
+            key(window, 'Tab')
+        key(window, 'space')
+        ticked.add(colour)
+        expect(window, Figure(START, set(ticked), DESIGNED), os.path.join(outdir, 'keyboard-%s.png' % colour))
+    key(window, 'Tab')
+    key(window, 'space')
+    ticked.discard(RED)
+    expect(window, Figure(START, ticked, DESIGNED), os.path.join(outdir, 'keyboard-round.png'))
+    print('keyboard: focus at start on Check1, Tab round the boxes, space ticks: ok')
+
+
+def controls(session, window, outdir):
+    # (-12, 9) lies under Label2 at the designed size.
+    under_label = [(-12, 9), (-4, -2), (3, -2)]
+    drag(window, Figure(START, set(), DESIGNED), line((-4, 3), (-12.2, 9.1), 16))
+    window.move(*Figure(under_label, set(), DESIGNED).to_pixel(12, -8))
+    expect(window, Figure(under_label, set(), DESIGNED), os.path.join(outdir, 'controls-under-label.png'))
+    # A press there belongs to the label: dragging from it moves nothing.
+    drag(window, Figure(under_label, set(), DESIGNED), line((-12, 9), (-6, 5), 8))
+    window.move(*Figure(under_label, set(), DESIGNED).to_pixel(12, -8))
+    expect(window, Figure(under_label, set(), DESIGNED), os.path.join(outdir, 'controls-pressed-on-label.png'))
+    print('controls: a press on a label does not pick the vertex under it: ok')
+
+
+def runs(values):
+    """Lengths of the runs of True in a sequence."""
+    lengths, current = [], 0
+    for value in values:
+        if value:
+            current += 1
+        elif current:
+            lengths.append(current)
+            current = 0
+    return lengths + ([current] if current else [])
+
+
+def dpi(session, window, outdir):
+    # The designed size times 1.5, halves rounded up: 1270.5 by 945.
+    poll_until(lambda: window.client_size() == (1271, 945), 10,
+               'at 144 dpi the client area is %dx%d, not 1271x945' % window.client_size())
+    width, height = window.client_size()
+    frame = session.run(['xwininfo', '-id', window.frame_id()])
+    fields = dict(l.strip().split(':', 1) for l in frame.splitlines() if ':' in l)
+    top, frame_height = int(fields['Absolute upper-left Y']), int(fields['Height'])
+    if top < 0 or top + frame_height > 1024:
+        raise Failure('the window, frame and all, spans lines %d to %d of a 1024-line screen' % (top, top + frame_height))
+    image = window.screenshot(os.path.join(outdir, 'dpi-start.png'))
+    figure = Figure(START, set(), (width, height))
+    # Across the middle of side 2-3, blue, from (-4, -2) to (3, -2): 15 pure blue pixels.
+    px, py = figure.to_pixel(-0.5, -2)
+    column = [image.at(int(px), y) for y in range(int(py) - 20, int(py) + 20)]
+    blue = [pixel == (0, 0, 255) for pixel in column]
+    if runs(blue) != [15]:
+        raise Failure('side 2-3 is %s pure blue pixels across, not 15' % runs(blue))
+    if any(pixel not in ((0, 0, 255), (255, 255, 255)) and hue(pixel) is None for pixel in column
+           if not (pixel[0] == pixel[1] == pixel[2])):
+        raise Failure('side 2-3 is smoothed: %s' % column)
+    # The grid line y = -8 between x = 5 and 14, clear of the figure and, within each cell, of
+    # the vertical lines that cross it: dots of 2, one pixel in three dark.
+    row = int(round(figure.to_pixel(0, -8)[1]))
+    dark, dots = [], []
+    for x in range(5, 14):
+        left, right = int(figure.to_pixel(x, 0)[0]) + 3, int(figure.to_pixel(x + 1, 0)[0]) - 3
+        cell = [max(image.at(px, row)) < 96 for px in range(left, right)]
+        dark += cell
+        dots += runs(cell)[1:-1]
+    if not dots or set(dots) != {2} or not 0.3 <= sum(dark) / len(dark) <= 0.37:
+        raise Failure('the grid line y = -8 has dots %s, not 2 pixels long one in three' % dots[:20])
+    print('dpi: 1271x945 at 144 dpi within a 1024-line screen, pens of 15 device pixels, dots of 2: ok')
+
+
+def accessible(session, window, outdir, client):
+    lines = session.run([client, 'read']).splitlines()
+    words = dict(l.split(' ', 1) for l in lines if ' ' in l)
+    if words.get('role') != '40':
+        raise Failure('the client area is not a graphic (role 40): %s' % lines)
+    if words.get('name') != '三角形と辺の上の正方形の図':
+        raise Failure('the figure is named %r' % words.get('name'))
+    if '面積74 (非表示)' not in words.get('description', ''):
+        raise Failure('the description does not say that the red area 74 is hidden: %r' % words.get('description'))
+    listener = subprocess.Popen([client, 'wait', '20'], env=session.env, stdout=subprocess.PIPE, text=True)
+    try:
+        if listener.stdout.readline().strip() != 'listening':
+            raise Failure('the accessible client could not listen for events')
+        window.click(75, 92)
+        output, _ = listener.communicate(timeout=30)
+    finally:
+        if listener.poll() is None:
+            listener.kill()
+    if listener.returncode != 0 or '面積74 (表示中)' not in output:
+        raise Failure('after a tick the client was told of no new description: %s' % output)
+    print('accessible: a graphic in the figure\'s words, its description told anew after a tick: ok')
+
+
+SCENARIOS = {'keyboard': keyboard, 'controls': controls, 'dpi': dpi, 'accessible': accessible}
+
+
+class WineWindow(Window):
+    def frame_id(self):
+        """The window manager's frame around the window."""
+        tree = self.session.run(['xwininfo', '-children', '-id', self.id])
+        parent = [l for l in tree.splitlines() if 'Parent window id:' in l][0].split()[3]
+        return parent
+
+
+def main(program, client, outdir, scenario):
+    if scenario not in SCENARIOS:
+        raise Failure('no scenario %r; there are %s' % (scenario, ', '.join(SCENARIOS)))
+    require(TOOLS + WINDOW_MANAGER_TOOLS)
+    os.makedirs(outdir, exist_ok=True)
+    screen = (1600, 1024) if scenario == 'dpi' else (1600, 1200)
+    session = Session(program, outdir, screen=screen)
+    try:
+        window = WineWindow(session)
+        window.wait_active()
+        if scenario != 'dpi':
+            size = window.client_size()
+            if size != DESIGNED:
+                raise Failure('the client area is %dx%d, not the designed 847x630' % size)
+            expect(window, Figure(START, set(), size), os.path.join(outdir, '%s-start.png' % scenario))
+        if scenario == 'accessible':
+            accessible(session, window, outdir, client)
+        else:
+            SCENARIOS[scenario](session, window, outdir)
+        session.assert_program_alive()
+    finally:
+        session.close()
+
+
+if __name__ == '__main__':
+    run_driver(main, __doc__, 4)

@@ -1,0 +1,374 @@
+#include "form1.h"
+
+#include "interaction/vertexdrag.h"
+#include "scene/sceneinitialiser.h"
+#include "ui/designedclientsize.h"
+#include "ui/eventboundary.h"
+#include "ui/redrawcycle.h"
+#include "surface/runtimeerror.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t windowClass[] = L"pythagoras.Form1";
+const wchar_t title[] = L"三角形の辺の上にできる正方形の面積の比較";
+const wchar_t programFace[] = L"Pythagoras Gothic";
+
+// Designed places in pixels at 96 dots per inch: the designed client area's top-left corner
+// on the screen, and the controls' boxes in it.
+constexpr POINT designedPlace{113, 70};
+constexpr RECT label1Box{8, 8, 8 + 431, 8 + 21};
+constexpr RECT label2Box{8, 48, 8 + 129, 48 + 25};
+constexpr std::array<int, 3> checkBoxTops{80, 112, 144};
+constexpr int checkBoxLeft = 8;
+constexpr int checkBoxWidth = 121;
+constexpr int checkBoxHeight = 25;
+
+// The boxes' designed tints, as 0x00BBGGRR: light red, light green, light cyan.
+constexpr std::array<COLORREF, 3> tints{0x00C0C0FF, 0x00C0FFC0, 0x00FFFFC0};
+
+int scaled(int pixels, int dotsPerInch)
+{
+    return MulDiv(pixels, dotsPerInch, 96);
+}
+
+// Pixel sizes as designed at 96 dots per inch; a negative height is the characters' own.
+HFONT gothic(int pixels, int weight, int dotsPerInch)
+{
+    return CreateFontW(-scaled(pixels, dotsPerInch), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, programFace);
+}
+
+bool isPress(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN
+           || message == WM_XBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+}
+
+bool isRelease(UINT message)
+{
+    return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP || message == WM_XBUTTONUP;
+}
+
+}
+
+Form1 &Form1::create(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClassInfo{};
+    windowClassInfo.cbSize = sizeof windowClassInfo;
+    windowClassInfo.lpfnWndProc = windowProcedure;
+    windowClassInfo.hInstance = instance;
+    windowClassInfo.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClassInfo.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClassInfo.lpszClassName = windowClass;
+    RegisterClassExW(&windowClassInfo);
+
+    // The designed client size at the system's resolution, frame and all, within the work
+    // area of the screen: too large a window opens at the size that fits, and the figure follows.
+    const UINT dotsPerInch = GetDpiForSystem();
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    RECT frame{0, 0, scaled(DesignedClientWidth, int(dotsPerInch)), scaled(DesignedClientHeight, int(dotsPerInch))};
+    AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dotsPerInch);
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const LONG width = std::min(frame.right - frame.left, workArea.right - workArea.left);
+    const LONG height = std::min(frame.bottom - frame.top, workArea.bottom - workArea.top);
+    const LONG left = std::clamp(LONG(scaled(designedPlace.x, int(dotsPerInch))) + frame.left, workArea.left,
+                                 workArea.right - width);
+    const LONG top = std::clamp(LONG(scaled(designedPlace.y, int(dotsPerInch))) + frame.top, workArea.top,
+                                workArea.bottom - height);
+    HWND window = CreateWindowExW(0, windowClass, title, style, left, top, width, height, nullptr, nullptr,
+                                  instance, nullptr);
+    if (!window)
+        throw RuntimeError("Load", "the window cannot be made");
+    return *reinterpret_cast<Form1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+Form1::Form1(HWND window)
+    : m_window(window), m_surface(window), m_accessible(nullptr, [](FigureAccessible *object) { object->Release(); })
+{
+}
+
+void Form1::show(int showCommand)
+{
+    ShowWindow(m_window, showCommand);
+}
+
+LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The window lives as long as the program: the form is made with it and never freed.
+    auto *form = reinterpret_cast<Form1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        form = new Form1(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return form->handleMessage(message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1::checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR form)
+{
+    const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+    // A box's state changes through this message, whoever changes it: the box itself on a
+    // click or the space key, or an assistive tool.
+    if (message == BM_SETCHECK)
+        reinterpret_cast<Form1 *>(form)->checkStatesMayHaveChanged();
+    return result;
+}
+
+LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (isPress(message)) {
+        mouseDown(lParam);
+        return message == WM_XBUTTONDOWN ? TRUE : 0;
+    }
+    if (isRelease(message)) {
+        mouseUp(wParam);
+        return message == WM_XBUTTONUP ? TRUE : 0;
+    }
+    switch (message) {
+    case WM_CREATE:
+        m_dotsPerInch = int(GetDpiForWindow(m_window));
+        buildControls();
+        dispatch("Load", [&] {
+            // As on the desktop, Load runs at the designed size before the window has one of its own.
+            m_surface.resize(scaled(DesignedClientWidth, m_dotsPerInch), scaled(DesignedClientHeight, m_dotsPerInch),
+                             m_dotsPerInch);
+            scene::Load(m_scene, m_surface);
+        });
+        return 0;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED)
+            resized();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus && IsChild(m_window, focus))
+                m_focus = focus;
+            return 0;
+        }
+        // The control that had the focus gets it back, not the window.
+        SetFocus(m_focus ? m_focus : m_checkBoxes[0]);
+        activated();
+        return 0;
+    case WM_DPICHANGED: {
+        m_dotsPerInch = HIWORD(wParam);
+        layOutControls();
+        const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
+        RECT before{};
+        GetClientRect(m_window, &before);
+        SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT after{};
+        GetClientRect(m_window, &after);
+        // A client area of the same pixels at another resolution is a resize of its logical size.
+        if (EqualRect(&before, &after))
+            resized();
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        mouseMove(lParam);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED)
+            checkStatesMayHaveChanged();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        if (HBRUSH brush = controlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_TIMER:
+        if (wParam == FigureAccessible::announcementTimer && m_accessible) {
+            dispatch("Describe", [&] { m_accessible->announcementIntervalEnded(); });
+            return 0;
+        }
+        break;
+    case WM_GETOBJECT:
+        if (LONG(lParam) != LONG(OBJID_CLIENT))
+            break;
+        // Made when a client first asks: until then nobody listens, and a drag step costs nothing here.
+        if (!m_accessible)
+            dispatch("Accessible", [&] { m_accessible.reset(makeAccessible()); });
+        if (m_accessible)
+            return m_accessible->answer(wParam);
+        break;
+    case WM_ERASEBKGND:
+        // Every pixel of the client area is painted from the surface's layers.
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(m_window, &paint);
+        m_surface.paint(dc, paint.rcPaint);
+        EndPaint(m_window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+FigureAccessible *Form1::makeAccessible()
+{
+    return FigureAccessible::create(
+        m_window,
+        [this] {
+            return ui::descriptionInputs(m_scene, {m_surface.Value(CheckBox::Check1), m_surface.Value(CheckBox::Check2),
+                                                   m_surface.Value(CheckBox::Check3)});
+        },
+        [this](const ui::DescriptionInputs &inputs) { return ui::describeFigure(m_scene, inputs.checks); });
+}
+
+void Form1::buildControls()
+{
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_window, GWLP_HINSTANCE));
+    // Made in tab order, so that Tab runs Check1, Check2, Check3 and round again.
+    const std::array<const wchar_t *, 3> captions{L"赤の正方形", L"緑の正方形", L"青の正方形"};
+    for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
+        m_checkBoxes[i] = CreateWindowExW(0, L"BUTTON", captions[i],
+                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, m_window,
+                                          reinterpret_cast<HMENU>(i + 1), instance, nullptr);
+        SetWindowSubclass(m_checkBoxes[i], checkBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        m_tints[i] = CreateSolidBrush(tints[i]);
+    }
+    // SS_NOTIFY: a press on a label belongs to it, and a vertex under it cannot be picked there.
+    m_label2 = CreateWindowExW(0, L"STATIC", L"面積を表示したいものにチェックを入れる",
+                               WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0, 0, m_window, nullptr, instance,
+                               nullptr);
+    m_label1 = CreateWindowExW(0, L"STATIC", title, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0, 0,
+                               m_window, nullptr, instance, nullptr);
+    m_white = CreateSolidBrush(0x00FFFFFF);
+    m_surface.bindCheckBoxes(m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2]);
+    layOutControls();
+}
+
+void Form1::layOutControls()
+{
+    // The fonts of the resolution before go once the controls have the new ones.
+    const std::array<HFONT, 3> previousFonts{m_titleFont, m_checkBoxFont, m_windowFont};
+    m_titleFont = gothic(21, FW_BOLD, m_dotsPerInch);
+    m_checkBoxFont = gothic(19, FW_NORMAL, m_dotsPerInch);
+    // The window's own font, which the instruction label uses: the Gothic face at 11 pixels,
+    // so that the instruction wraps into two lines within its box.
+    m_windowFont = gothic(11, FW_NORMAL, m_dotsPerInch);
+
+    const auto place = [&](HWND control, const RECT &box, HFONT font) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowPos(control, nullptr, scaled(box.left, m_dotsPerInch), scaled(box.top, m_dotsPerInch),
+                     scaled(box.right - box.left, m_dotsPerInch), scaled(box.bottom - box.top, m_dotsPerInch),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(control, nullptr, TRUE);
+    };
+    for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
+        place(m_checkBoxes[i], RECT{checkBoxLeft, checkBoxTops[i], checkBoxLeft + checkBoxWidth,
+                                    checkBoxTops[i] + checkBoxHeight},
+              m_checkBoxFont);
+    place(m_label2, label2Box, m_windowFont);
+
+    // The title label's designed height is that of one line of the designed face; it grows
+    // to the line height of the face that stands in for it.
+    HDC dc = GetDC(m_label1);
+    HGDIOBJ previous = SelectObject(dc, m_titleFont);
+    RECT text{0, 0, scaled(label1Box.right - label1Box.left, m_dotsPerInch), 0};
+    DrawTextW(dc, title, -1, &text, DT_CALCRECT | DT_WORDBREAK);
+    SelectObject(dc, previous);
+    ReleaseDC(m_label1, dc);
+    RECT title1 = label1Box;
+    title1.bottom = title1.top + std::max(LONG(label1Box.bottom - label1Box.top),
+                                          LONG(MulDiv(text.bottom, 96, m_dotsPerInch)));
+    place(m_label1, title1, m_titleFont);
+    for (HFONT font : previousFonts)
+        if (font)
+            DeleteObject(font);
+}
+
+template <typename Handler>
+void Form1::handle(const char *event, Handler &&handler)
+{
+    dispatch(event, handler);
+    // Also after an abandoned handler: whatever it drew before the error is shown, and the
+    // words follow.
+    m_surface.invalidateChanges();
+    if (m_accessible)
+        dispatch(event, [&] { m_accessible->figureChanged(); });
+}
+
+void Form1::resized()
+{
+    RECT client{};
+    GetClientRect(m_window, &client);
+    handle("Resize", [&] {
+        m_surface.resize(client.right, client.bottom, m_dotsPerInch);
+        ui::Resize(m_scene, m_surface);
+    });
+    m_resized = true;
+    if (m_activationWaits) {
+        m_activationWaits = false;
+        activated();
+    }
+}
+
+void Form1::activated()
+{
+    // The system may activate the window before it first sizes it; Activate follows Resize.
+    if (!m_resized) {
+        m_activationWaits = true;
+        return;
+    }
+    handle("Activate", [&] { ui::Activate(m_scene, m_surface); });
+}
+
+void Form1::checkStatesMayHaveChanged()
+{
+    for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
+        const LRESULT state = SendMessageW(m_checkBoxes[i], BM_GETCHECK, 0, 0);
+        if (state == m_checkStates[i])
+            continue;
+        m_checkStates[i] = state;
+        handle("Click", [&] { ui::Click(m_scene, m_surface); });
+    }
+}
+
+void Form1::mouseDown(LPARAM position)
+{
+    // Moves and the release reach the window also outside it until every button is up.
+    SetCapture(m_window);
+    const GdiSurface::WorldPoint world = m_surface.deviceToWorld(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+    handle("MouseDown", [&] { interaction::MouseDown(m_scene, m_surface, world.x, world.y); });
+}
+
+void Form1::mouseMove(LPARAM position)
+{
+    const GdiSurface::WorldPoint world = m_surface.deviceToWorld(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+    handle("MouseMove", [&] { interaction::MouseMove(m_scene, m_surface, world.x, world.y); });
+}
+
+void Form1::mouseUp(WPARAM buttons)
+{
+    if (!(buttons & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2)))
+        ReleaseCapture();
+    dispatch("MouseUp", [&] { interaction::MouseUp(m_scene); });
+}
+
+HBRUSH Form1::controlColours(HDC dc, HWND control)
+{
+    // The designed backgrounds are light whatever the system's colours; their texts black.
+    HBRUSH brush = control == m_label1 ? m_white : nullptr;
+    for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
+        if (control == m_checkBoxes[i])
+            brush = m_tints[i];
+    if (!brush)
+        return nullptr;
+    LOGBRUSH colour{};
+    GetObjectW(brush, sizeof colour, &colour);
+    SetBkColor(dc, colour.lbColor);
+    SetTextColor(dc, 0x00000000);
+    return brush;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "figureaccessible.h"
+#include "gdisurface.h"
+#include "scene/scenestate.h"
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+/// The window: owns the scene and the surface, builds the controls, and forwards every
+/// event to the program's handlers.
+class Form1
+{
+public:
+    /// Creates the window at its designed client size for the system's resolution, within the
+    /// screen's work area, and runs the Load handler before the window is shown.
+    static Form1 &create(HINSTANCE instance);
+
+    HWND window() const { return m_window; }
+    /// Shows the window; its activation gives Check1 the focus.
+    void show(int showCommand);
+
+private:
+    explicit Form1(HWND window);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR, DWORD_PTR form);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void buildControls();
+    FigureAccessible *makeAccessible();
+    /// Places the controls and makes their fonts for the window's resolution.
+    void layOutControls();
+    /// Runs a handler, then repaints what it changed and tells assistive technology.
+    template <typename Handler>
+    void handle(const char *event, Handler &&handler);
+    void resized();
+    void activated();
+    /// The Click handler after any change of a box, by mouse, key or assistive software.
+    void checkStatesMayHaveChanged();
+    void mouseDown(LPARAM position);
+    void mouseMove(LPARAM position);
+    void mouseUp(WPARAM buttons);
+    HBRUSH controlColours(HDC dc, HWND control);
+
+    HWND m_window;
+    HWND m_label1 = nullptr;
+    HWND m_label2 = nullptr;
+    std::array<HWND, 3> m_checkBoxes{};
+    std::array<LRESULT, 3> m_checkStates{};
+    HWND m_focus = nullptr;
+    int m_dotsPerInch = 96;
+    HFONT m_titleFont = nullptr;
+    HFONT m_checkBoxFont = nullptr;
+    HFONT m_windowFont = nullptr;
+    HBRUSH m_white = nullptr;
+    std::array<HBRUSH, 3> m_tints{};
+
+    SceneState m_scene;
+    GdiSurface m_surface;
+    std::unique_ptr<FigureAccessible, void (*)(FigureAccessible *)> m_accessible;
+    /// Load, Resize, Activate at start, whatever order the system's messages come in.
+    bool m_resized = false;
+    bool m_activationWaits = false;
+};

@@ -1,0 +1,391 @@
+#include "gdisurface.h"
+
+#include "surface/drawingsettings.h"
+#include "surface/palette.h"
+#include "surface/runtimeerror.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const wchar_t programFace[] = L"Pythagoras Gothic";
+
+// A bitmap's pixel holds red, green and blue from the high byte down; a Colour from the low one.
+std::uint32_t pixelOf(Colour colour)
+{
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+RECT intersection(const RECT &a, const RECT &b)
+{
+    RECT result;
+    if (!IntersectRect(&result, &a, &b))
+        return RECT{};
+    return result;
+}
+
+RECT unite(const RECT &a, const RECT &b)
+{
+    RECT result;
+    UnionRect(&result, &a, &b);
+    return result;
+}
+
+std::wstring wideText(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (length <= 0)
+        throw RuntimeError("Print", "the text is not UTF-8");
+    std::wstring text(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), text.data(), length);
+    return text;
+}
+
+}
+
+bool GdiSurface::Item::operator==(const Item &other) const
+{
+    const auto sameRect = [](const PixelRect &a, const PixelRect &b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    return colour == other.colour && text == other.text && fontHeight == other.fontHeight
+           && topLeft.x == other.topLeft.x && topLeft.y == other.topLeft.y
+           && std::equal(rects.begin(), rects.end(), other.rects.begin(), other.rects.end(), sameRect);
+}
+
+GdiSurface::GdiSurface(HWND client) : m_client(client) {}
+
+GdiSurface::~GdiSurface()
+{
+    destroyLayer(m_persistent);
+    destroyLayer(m_composed);
+    if (m_font)
+        DeleteObject(m_font);
+}
+
+void GdiSurface::bindCheckBoxes(HWND check1, HWND check2, HWND check3)
+{
+    m_checkBoxes = {check1, check2, check3};
+}
+
+void GdiSurface::resize(int deviceWidth, int deviceHeight, int dotsPerInch)
+{
+    if (deviceWidth == m_deviceWidth && deviceHeight == m_deviceHeight && dotsPerInch == m_dotsPerInch)
+        return;
+    destroyLayer(m_persistent);
+    destroyLayer(m_composed);
+    m_deviceWidth = std::max(0, deviceWidth);
+    m_deviceHeight = std::max(0, deviceHeight);
+    m_dotsPerInch = dotsPerInch > 0 ? dotsPerInch : 96;
+    m_logicalWidth = int(std::lround(m_deviceWidth / devicePixelRatio()));
+    m_logicalHeight = int(std::lround(m_deviceHeight / devicePixelRatio()));
+    m_items.clear();
+    m_shown.clear();
+    m_persistentChanged = RECT{};
+    InvalidateRect(m_client, nullptr, FALSE);
+    if (m_deviceWidth == 0 || m_deviceHeight == 0)
+        return;
+    m_persistent = createLayer("Resize");
+    m_composed = createLayer("Resize");
+    // Blank until the Resize handler, which follows every resize, draws the grid afresh.
+    fillRects(m_persistent, m_backColour, {{0, 0, m_deviceWidth, m_deviceHeight}},
+              RECT{0, 0, m_deviceWidth, m_deviceHeight});
+}
+
+void GdiSurface::paint(HDC target, const RECT &area)
+{
+    const RECT clip = intersection(area, RECT{0, 0, m_deviceWidth, m_deviceHeight});
+    if (isEmpty() || IsRectEmpty(&clip)) {
+        HBRUSH background = CreateSolidBrush(m_backColour);
+        FillRect(target, &area, background);
+        DeleteObject(background);
+        return;
+    }
+    GdiFlush();
+    for (LONG y = clip.top; y < clip.bottom; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(m_deviceWidth);
+        std::copy(m_persistent.pixels + row + clip.left, m_persistent.pixels + row + clip.right,
+                  m_composed.pixels + row + clip.left);
+    }
+    // In drawing order, so that later colours cover earlier ones as they were drawn.
+    for (const Item &item : m_items) {
+        if (item.text.empty())
+            fillRects(m_composed, item.colour, item.rects, clip);
+        else
+            drawText(m_composed, item, clip);
+    }
+    GdiFlush();
+    BitBlt(target, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, m_composed.dc, clip.left,
+           clip.top, SRCCOPY);
+}
+
+void GdiSurface::invalidateChanges()
+{
+    if (!IsRectEmpty(&m_persistentChanged))
+        InvalidateRect(m_client, &m_persistentChanged, FALSE);
+    m_persistentChanged = RECT{};
+    // Compared item by item in drawing order: a drag step draws the same items in the same
+    // order each time, and the square that did not move repaints nothing.
+    const std::size_t count = std::max(m_items.size(), m_shown.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool drawn = i < m_items.size();
+        const bool shown = i < m_shown.size();
+        if (drawn && shown && m_items[i] == m_shown[i])
+            continue;
+        if (drawn)
+            InvalidateRect(m_client, &m_items[i].bounds, FALSE);
+        if (shown)
+            InvalidateRect(m_client, &m_shown[i].bounds, FALSE);
+    }
+    m_shown = m_items;
+}
+
+GdiSurface::WorldPoint GdiSurface::deviceToWorld(int x, int y) const
+{
+    // Through volatile, as on the desktop: the optimiser must not drop the narrowing to float.
+    const volatile float worldX = float(m_scale.toUserX(x / devicePixelRatio()));
+    const volatile float worldY = float(m_scale.toUserY(y / devicePixelRatio()));
+    return {worldX, worldY};
+}
+
+void GdiSurface::Scale(float left, float top, float right, float bottom)
+{
+    m_scale.set(left, top, right, bottom, m_logicalWidth, m_logicalHeight);
+}
+
+float GdiSurface::ScaleWidth()
+{
+    return float(m_scale.width(m_logicalWidth));
+}
+
+float GdiSurface::ScaleHeight()
+{
+    return float(m_scale.height(m_logicalHeight));
+}
+
+void GdiSurface::AutoRedraw(bool on)
+{
+    m_autoRedraw = on;
+}
+
+void GdiSurface::Cls()
+{
+    if (m_autoRedraw)
+        clearLayers();
+    else
+        m_items.clear();
+}
+
+void GdiSurface::BackColor(Colour colour)
+{
+    m_backColour = colour;
+    clearLayers();
+}
+
+void GdiSurface::DrawWidth(std::int16_t pixels)
+{
+    checkDrawWidth(pixels);
+    m_drawWidth = pixels;
+}
+
+void GdiSurface::DrawStyle(std::int16_t style)
+{
+    checkDrawStyle(style);
+    m_drawStyle = style;
+}
+
+void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
+{
+    if (isEmpty())
+        return;
+    Item item{colour.value_or(m_foreColour), {}, {}, 0, {}, {}};
+    // The dots as the other front ends place them, not as GDI's own dotted pen does; not smoothed.
+    penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
+              m_drawStyle, devicePixelRatio(), m_deviceWidth, m_deviceHeight, item.rects);
+    if (item.rects.empty())
+        return;
+    for (const PixelRect &rect : item.rects)
+        item.bounds = unite(item.bounds, RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height});
+    if (m_autoRedraw) {
+        fillRects(m_persistent, item.colour, item.rects, RECT{0, 0, m_deviceWidth, m_deviceHeight});
+        markPersistent(item.bounds);
+    } else {
+        m_items.push_back(std::move(item));
+    }
+}
+
+void GdiSurface::FontSize(float points)
+{
+    checkFontSize(points);
+    m_fontPoints = points;
+}
+
+void GdiSurface::CurrentX(float x)
+{
+    m_currentX = x;
+}
+
+void GdiSurface::CurrentY(float y)
+{
+    m_currentY = y;
+}
+
+void GdiSurface::Print(const std::string &text)
+{
+    if (isEmpty())
+        return;
+    const double x = worldToDeviceX(m_currentX);
+    const double y = worldToDeviceY(m_currentY);
+    // Far outside the client area a text shows nothing, and its place would not fit an int.
+    if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
+        return;
+    Item item{m_foreColour, {}, wideText(text), 0, {}, {}};
+    if (item.text.empty())
+        return;
+    // Points are 1/72 inch at the monitor's resolution; a negative height asks for the
+    // characters' size, not the cell's, as a point size means.
+    item.fontHeight = -int(std::lround(m_fontPoints * m_dotsPerInch / 72.0));
+    item.topLeft = {LONG(std::lround(x)), LONG(std::lround(y))};
+    SelectObject(m_composed.dc, areaFont(item.fontHeight));
+    SIZE size{};
+    if (!GetTextExtentPoint32W(m_composed.dc, item.text.c_str(), int(item.text.size()), &size))
+        throw RuntimeError("Print", "the text cannot be measured");
+    // A glyph may reach a little beyond its advance.
+    const LONG overhang = -item.fontHeight / 8 + 1;
+    item.bounds = {item.topLeft.x - overhang, item.topLeft.y, item.topLeft.x + size.cx + overhang,
+                   item.topLeft.y + size.cy};
+    if (m_autoRedraw) {
+        drawText(m_persistent, item, RECT{0, 0, m_deviceWidth, m_deviceHeight});
+        markPersistent(item.bounds);
+    } else {
+        m_items.push_back(std::move(item));
+    }
+}
+
+void GdiSurface::Refresh()
+{
+    m_persistentChanged = RECT{};
+    m_shown = m_items;
+    if (!RedrawWindow(m_client, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW))
+        throw RuntimeError("Refresh", "the window cannot be repainted");
+}
+
+Colour GdiSurface::PaletteColour(std::int16_t index)
+{
+    return paletteColour(index);
+}
+
+std::int16_t GdiSurface::Value(CheckBox box)
+{
+    const HWND checkBox = m_checkBoxes[std::size_t(box)];
+    if (!checkBox)
+        throw RuntimeError("Value", "no check box is bound");
+    // The button's states are numbered as the figure's: clear, checked, greyed.
+    switch (SendMessageW(checkBox, BM_GETCHECK, 0, 0)) {
+    case BST_UNCHECKED:
+        return 0;
+    case BST_CHECKED:
+        return 1;
+    case BST_INDETERMINATE:
+        return 2;
+    }
+    throw RuntimeError("Value", "unknown check state");
+}
+
+GdiSurface::Layer GdiSurface::createLayer(const char *operation) const
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = m_deviceWidth;
+    // Negative: the rows run from the top down, as the device coordinates do.
+    info.bmiHeader.biHeight = -m_deviceHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    Layer layer;
+    void *bits = nullptr;
+    layer.dc = CreateCompatibleDC(nullptr);
+    layer.bitmap = layer.dc ? CreateDIBSection(layer.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!layer.bitmap) {
+        if (layer.dc)
+            DeleteDC(layer.dc);
+        throw RuntimeError(operation, "no bitmap of the client area's size can be made");
+    }
+    layer.previous = SelectObject(layer.dc, layer.bitmap);
+    layer.pixels = static_cast<std::uint32_t *>(bits);
+    SetBkMode(layer.dc, TRANSPARENT);
+    SetTextAlign(layer.dc, TA_LEFT | TA_TOP);
+    return layer;
+}
+
+void GdiSurface::destroyLayer(Layer &layer) const
+{
+    if (!layer.dc)
+        return;
+    SelectObject(layer.dc, layer.previous);
+    DeleteObject(layer.bitmap);
+    DeleteDC(layer.dc);
+    layer = Layer{};
+}
+
+void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<PixelRect> &rects, const RECT &clip) const
+{
+    GdiFlush();
+    const std::uint32_t pixel = pixelOf(colour);
+    for (const PixelRect &rect : rects) {
+        const RECT cut = intersection(RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}, clip);
+        for (LONG y = cut.top; y < cut.bottom; ++y) {
+            std::uint32_t *row = layer.pixels + std::size_t(y) * std::size_t(m_deviceWidth);
+            std::fill(row + cut.left, row + cut.right, pixel);
+        }
+    }
+}
+
+void GdiSurface::drawText(Layer &layer, const Item &text, const RECT &clip) const
+{
+    GdiFlush();
+    const int saved = SaveDC(layer.dc);
+    IntersectClipRect(layer.dc, clip.left, clip.top, clip.right, clip.bottom);
+    SelectObject(layer.dc, areaFont(text.fontHeight));
+    SetTextColor(layer.dc, text.colour);
+    TextOutW(layer.dc, text.topLeft.x, text.topLeft.y, text.text.c_str(), int(text.text.size()));
+    RestoreDC(layer.dc, saved);
+}
+
+HFONT GdiSurface::areaFont(int height) const
+{
+    if (m_font && height == m_fontHeight)
+        return m_font;
+    HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, programFace);
+    if (!font)
+        throw RuntimeError("FontSize", "no font of that size can be made");
+    // Selected out of both layers before it goes: a font still selected is never freed.
+    if (m_font) {
+        SelectObject(m_persistent.dc, GetStockObject(SYSTEM_FONT));
+        SelectObject(m_composed.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(m_font);
+    }
+    m_font = font;
+    m_fontHeight = height;
+    return m_font;
+}
+
+void GdiSurface::clearLayers()
+{
+    if (!isEmpty())
+        fillRects(m_persistent, m_backColour, {{0, 0, m_deviceWidth, m_deviceHeight}},
+                  RECT{0, 0, m_deviceWidth, m_deviceHeight});
+    m_items.clear();
+    m_shown.clear();
+    m_persistentChanged = RECT{};
+    InvalidateRect(m_client, nullptr, FALSE);
+}
+
+void GdiSurface::markPersistent(const RECT &rect)
+{
+    m_persistentChanged = unite(m_persistentChanged, rect);
+}

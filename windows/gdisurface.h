@@ -1,0 +1,122 @@
+#pragma once
+
+#include "surface/drawingsurface.h"
+#include "surface/strokerects.h"
+#include "surface/userscale.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// The drawing surface over a window's client area with GDI: the persistent layer in a memory
+/// bitmap at the monitor's resolution, the transient layer kept as drawing and painted over
+/// it in a second bitmap before anything reaches the screen, and a world-to-logical mapping
+/// set by Scale, a logical pixel being 1/96 inch.
+class GdiSurface final : public DrawingSurface
+{
+public:
+    struct WorldPoint
+    {
+        float x, y;
+    };
+
+    explicit GdiSurface(HWND client);
+    ~GdiSurface() override;
+    GdiSurface(const GdiSurface &) = delete;
+    GdiSurface &operator=(const GdiSurface &) = delete;
+
+    /// The boxes that Value reads, in the order Check1, Check2, Check3.
+    void bindCheckBoxes(HWND check1, HWND check2, HWND check3);
+    /// Follows the client area to a new size in device pixels at that many dots per inch,
+    /// with both layers blank.
+    void resize(int deviceWidth, int deviceHeight, int dotsPerInch);
+    /// Paints the persistent, then the transient layer onto the window within the rectangle.
+    void paint(HDC target, const RECT &area);
+    /// Asks the window to repaint where the drawing changed since it last asked.
+    void invalidateChanges();
+    /// A point of the client area (device pixels) in the current units, single precision.
+    WorldPoint deviceToWorld(int x, int y) const;
+
+    void Scale(float left, float top, float right, float bottom) override;
+    float ScaleWidth() override;
+    float ScaleHeight() override;
+    void AutoRedraw(bool on) override;
+    void Cls() override;
+    void BackColor(Colour colour) override;
+    void DrawWidth(std::int16_t pixels) override;
+    void DrawStyle(std::int16_t style) override;
+    void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour) override;
+    void FontSize(float points) override;
+    void CurrentX(float x) override;
+    void CurrentY(float y) override;
+    void Print(const std::string &text) override;
+    void Refresh() override;
+    Colour PaletteColour(std::int16_t index) override;
+    std::int16_t Value(CheckBox box) override;
+
+private:
+    /// One stroke or text of the transient layer, as device pixels or as a text to draw.
+    struct Item
+    {
+        Colour colour;
+        std::vector<PixelRect> rects;
+        std::wstring text;
+        int fontHeight = 0;
+        POINT topLeft{};
+        RECT bounds{};
+        bool operator==(const Item &other) const;
+    };
+
+    /// A bitmap that the program writes pixels into directly, and GDI draws texts into.
+    struct Layer
+    {
+        HDC dc = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ previous = nullptr;
+        std::uint32_t *pixels = nullptr;
+    };
+
+    double devicePixelRatio() const { return m_dotsPerInch / 96.0; }
+    double worldToDeviceX(double x) const { return m_scale.toPixelX(x) * devicePixelRatio(); }
+    double worldToDeviceY(double y) const { return m_scale.toPixelY(y) * devicePixelRatio(); }
+    bool isEmpty() const { return m_persistent.pixels == nullptr; }
+    Layer createLayer(const char *operation) const;
+    void destroyLayer(Layer &layer) const;
+    void fillRects(Layer &layer, Colour colour, const std::vector<PixelRect> &rects, const RECT &clip) const;
+    void drawText(Layer &layer, const Item &text, const RECT &clip) const;
+    HFONT areaFont(int height) const;
+    void clearLayers();
+    void markPersistent(const RECT &rect);
+
+    HWND m_client;
+    std::array<HWND, 3> m_checkBoxes{};
+
+    int m_deviceWidth = 0;
+    int m_deviceHeight = 0;
+    int m_dotsPerInch = 96;
+    int m_logicalWidth = 0;
+    int m_logicalHeight = 0;
+    UserScale m_scale;
+    Layer m_persistent;
+    Layer m_composed;
+
+    bool m_autoRedraw = false;
+    Colour m_backColour = 0x00FFFFFF;
+    Colour m_foreColour = 0x00000000;
+    std::int16_t m_drawWidth = 1;
+    std::int16_t m_drawStyle = 0;
+    float m_fontPoints = 9;
+    double m_currentX = 0;
+    double m_currentY = 0;
+
+    std::vector<Item> m_items;
+    /// The transient drawing that the window was last asked to show.
+    std::vector<Item> m_shown;
+    /// What changed on the persistent layer since the window was last asked to repaint.
+    RECT m_persistentChanged{};
+    mutable HFONT m_font = nullptr;
+    mutable int m_fontHeight = 0;
+};
