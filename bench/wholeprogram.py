@@ -63,31 +63,54 @@ def pixel(origin, x, y):
     return origin[0] + round((x + 15) * unit), origin[1] + round((top - y) * unit)
 
 
+def paced_drag(origin, processes):
+    """The drag of vertex 1 in the client area at origin; returns the CPU time, in us per
+    move, that each of the processes spent on it."""
+    press, away = pixel(origin, -4, 3), pixel(origin, -4, 5)
+    run("xdotool", "mousemove", *map(str, press), "mousedown", "1")
+    time.sleep(0.5)
+    moves = []
+    for i in range(MOVES):
+        moves += ["mousemove", *map(str, away if i % 2 == 0 else press), "sleep", "0.004"]
+    before = [cpu_seconds(pid) for pid in processes]
+    run("xdotool", *moves)
+    time.sleep(0.5)
+    after = [cpu_seconds(pid) for pid in processes]
+    run("xdotool", "mouseup", "1")
+    return [(spent - was) / MOVES * 1e6 for spent, was in zip(after, before)]
+
+
 def measure(program, probe, xserver):
     pid_text, milliseconds = run(probe, program).split()
     pid = int(pid_text)
     try:
         time.sleep(1)
         memory = resident_kib(pid)
-        origin = client_origin(pid)
-        press, away = pixel(origin, -4, 3), pixel(origin, -4, 5)
-        run("xdotool", "mousemove", *map(str, press), "mousedown", "1")
-        time.sleep(0.5)
-        moves = []
-        for i in range(MOVES):
-            moves += ["mousemove", *map(str, away if i % 2 == 0 else press), "sleep", "0.004"]
-        before, xbefore = cpu_seconds(pid), cpu_seconds(xserver)
-        run("xdotool", *moves)
-        time.sleep(0.5)
-        after, xafter = cpu_seconds(pid), cpu_seconds(xserver)
-        run("xdotool", "mouseup", "1")
-        return {"start": float(milliseconds), "memory": memory,
-                "cpu": (after - before) / MOVES * 1e6, "xcpu": (xafter - xbefore) / MOVES * 1e6}
+        cpu, xcpu = paced_drag(client_origin(pid), (pid, xserver))
+        return {"start": float(milliseconds), "memory": memory, "cpu": cpu, "xcpu": xcpu}
     finally:
         subprocess.run(["kill", str(pid)], check=True)
         while os.path.exists(f"/proc/{pid}") and open(f"/proc/{pid}/stat").read().split()[2] != "Z":
             time.sleep(0.05)
         time.sleep(0.3)
+
+
+def compare(results, targets, units):
+    """Prints the medians over the rounds of every measurement that has a target, for the
+    program and the bare window, with their ratio; returns all medians and whether a target
+    was missed."""
+    medians = {name: {key: statistics.median(r[key] for r in rows) for key in rows[0]}
+               for name, rows in results.items()}
+    mine, bare = medians["pythagoras"], medians["bare window"]
+    print(f"medians of {len(results['pythagoras'])} rounds, {os.cpu_count()} cores, {MOVES} moves per drag")
+    missed = False
+    for key, limit in targets.items():
+        ratio = mine[key] / bare[key]
+        ok = ratio <= limit
+        missed |= not ok
+        print(f"  {'ok  ' if ok else 'MISS'} {key:6}: pythagoras {mine[key]:.1f} {units[key]}, "
+              f"bare window {bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
+    return medians, missed
 
 
 def main():
@@ -119,18 +142,8 @@ def main():
         xvfb.terminate()
         xvfb.wait()
 
-    medians = {name: {key: statistics.median(r[key] for r in rows) for key in TARGETS}
-               for name, rows in results.items()}
-    mine, bare = medians["pythagoras"], medians["bare window"]
     units = {"start": "ms", "memory": "KiB", "cpu": "us/move", "xcpu": "us/move"}
-    print(f"medians of {rounds} rounds, {os.cpu_count()} cores, {MOVES} moves per drag")
-    missed = False
-    for key, limit in TARGETS.items():
-        ratio = mine[key] / bare[key]
-        ok = ratio <= limit
-        missed |= not ok
-        print(f"  {'ok  ' if ok else 'MISS'} {key:6}: pythagoras {mine[key]:.1f} {units[key]}, "
-              f"bare window {bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
+    _, missed = compare(results, TARGETS, units)
     sys.exit(1 if missed else 0)
 
 

@@ -39,6 +39,12 @@ def display():
         return recorded.read().split()[0]
 
 
+def xvfb_process_id():
+    """The run's X server, for a measurement of what it spends."""
+    with open(run_file()) as recorded:
+        return int(recorded.read().split()[1])
+
+
 def start():
     require(['wine', 'wineboot', 'wineserver', 'Xvfb'])
     prefix = os.environ['WINEPREFIX']
@@ -68,8 +74,7 @@ def stop():
     subprocess.run(['wineserver', '--kill'], check=True, timeout=30)
     subprocess.run(['wineserver', '--wait'], check=True, timeout=30)
     if os.path.exists(run_file()):
-        with open(run_file()) as recorded:
-            pid = int(recorded.read().split()[1])
+        pid = xvfb_process_id()
         os.remove(run_file())
         try:
             os.kill(pid, signal.SIGTERM)
