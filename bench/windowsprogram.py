@@ -4,8 +4,8 @@
     bench/windowsprogram.py BUILD_DIR [ROUNDS]
 
 BUILD_DIR is the Windows build (build-windows). The run makes a fresh wine prefix in
-BUILD_DIR/bench, an X server and a persistent wineserver, and in each round starts both
-programs in turn, each twice:
+BUILD_DIR/bench, an X server and a persistent wineserver, starts each program once
+without measuring it, and in each round starts both programs in turn, each twice:
   start   from the program's entry point to the end of its first paint of its window, read
           from Wine's relay trace of CreateWindowExW and EndPaint, time-stamped in ms
   memory  the program's VmRSS one second after its window shows, untraced
@@ -139,6 +139,10 @@ def main():
         os.environ["DISPLAY"] = wineprefix.display()
         subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude", "/t", "REG_SZ",
                         "/d", TRACED, "/f"], check=True, stdout=subprocess.DEVNULL, timeout=60)
+        # A fresh prefix is busy for a while after wineboot, and the first start of each
+        # program maps its files from disk: one start of each before the rounds, not counted.
+        for program in programs.values():
+            measure_start(program, workdir)
         results = {name: [] for name in programs}
         for _ in range(rounds):
             for name, program in programs.items():
@@ -147,7 +151,8 @@ def main():
     finally:
         wineprefix.stop()
 
-    print(f"{time.monotonic() - started:.0f} s in all")
+    # Other work on the machine lengthens the starts most: the load says how busy it was.
+    print(f"{time.monotonic() - started:.0f} s in all, load average {os.getloadavg()[0]:.1f}")
     medians, missed = compare(results, TARGETS, UNITS)
     mine, bare = medians["pythagoras"], medians["bare window"]
     print("  Wine's, apart from the program's:")

@@ -71,7 +71,7 @@ def check_start_picture(window, shot):
     """The dotted grid and the three squares of the starting triangle in their colours;
     the texts are left to the real-window tests, which know Wine's rendering of them."""
     poll_until(lambda: window.client_size() == DESIGNED_CLIENT_SIZE, 10,
-               'the client area is %dx%d, not %dx%d' % (window.client_size() + DESIGNED_CLIENT_SIZE))
+               'the client area did not become %dx%d' % DESIGNED_CLIENT_SIZE)
     figure = realwindow.Figure(START_TRIANGLE, set(), DESIGNED_CLIENT_SIZE)
     failures = []
 
