@@ -18,14 +18,15 @@ rounds and each ratio to the bare window, and exits 1 when a target is missed.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'packaging', 'windows'))
-import wineprefix  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'realwindow'))
+import xsession  # noqa: E402
 from wholeprogram import MOVES, client_origin, compare, paced_drag, resident_kib  # noqa: E402
 
 TARGETS = {"start": 1.3, "memory": 1.3, "cpu": 1.3}
@@ -76,6 +77,21 @@ def wine_processes(exclude):
         except OSError:
             continue
     return found
+
+
+def make_prefix(prefix):
+    """A fresh prefix and its persistent server, on the display in the environment: Wine's
+    desktop process, which wineboot starts, stays on the display that it first met."""
+    shutil.rmtree(prefix, ignore_errors=True)
+    os.makedirs(prefix)
+    # The server and Wine's services outlive the commands that start them: no pipes to them.
+    subprocess.run(["wineserver", "--persistent"], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(prefix + ".log", "w") as log:
+        subprocess.run(["wineboot", "--init"], check=True, stdin=subprocess.DEVNULL, stdout=log,
+                       stderr=subprocess.STDOUT, timeout=120)
+    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude", "/t", "REG_SZ",
+                    "/d", TRACED, "/f"], check=True, stdout=subprocess.DEVNULL, timeout=60)
 
 
 def stop(process):
@@ -134,11 +150,12 @@ def main():
     os.environ.update(WINEPREFIX=os.path.join(workdir, "wineprefix"), WINEARCH="win64", WINEDEBUG="-all",
                       WINEDLLOVERRIDES="mscoree,mshtml=")
     started = time.monotonic()
-    wineprefix.start()
+    session = xsession.Session("windowsprogram-home-")
     try:
-        os.environ["DISPLAY"] = wineprefix.display()
-        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude", "/t", "REG_SZ",
-                        "/d", TRACED, "/f"], check=True, stdout=subprocess.DEVNULL, timeout=60)
+        session.start_xvfb((1280, 1024))
+        os.environ["DISPLAY"] = session.env["DISPLAY"]
+        xserver = session.children[0].pid
+        make_prefix(os.environ["WINEPREFIX"])
         # A fresh prefix is busy for a while after wineboot, and the first start of each
         # program maps its files from disk: one start of each before the rounds, not counted.
         for program in programs.values():
@@ -146,10 +163,10 @@ def main():
         results = {name: [] for name in programs}
         for _ in range(rounds):
             for name, program in programs.items():
-                results[name].append({**measure_start(program, workdir),
-                                      **measure_running(program, wineprefix.xvfb_process_id())})
+                results[name].append({**measure_start(program, workdir), **measure_running(program, xserver)})
     finally:
-        wineprefix.stop()
+        subprocess.run(["wineserver", "--kill"], timeout=30)
+        session.close()
 
     # Other work on the machine lengthens the starts most: the load says how busy it was.
     print(f"{time.monotonic() - started:.0f} s in all, load average {os.getloadavg()[0]:.1f}")

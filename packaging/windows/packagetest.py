@@ -10,8 +10,7 @@ publisher), starts the program from its Start-menu entry and checks its start pi
 closes it, removes the package with msiexec and checks that nothing of it is left.
 A .zip must hold exactly the program and its papers in one folder; the test unpacks it
 and starts the program from there. Screenshots and logs stay in WORKDIR. Runs in the
-wine prefix that $WINEPREFIX names and on the display of the run, both made by
-wineprefix.py.
+wine prefix that $WINEPREFIX names, on an X server of its own.
 """
 
 import os
@@ -23,8 +22,8 @@ import zipfile
 
 # Importing the shared modules must leave the source tree as it was.
 sys.dont_write_bytecode = True
-import wineprefix  # noqa: E402
-import realwindow  # noqa: E402  (wineprefix puts the real-window tests' folder on the path)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'realwindow'))
+import realwindow  # noqa: E402
 import xsession  # noqa: E402
 from xsession import Failure, poll_until, require, run_driver  # noqa: E402
 
@@ -37,6 +36,7 @@ DESIGNED_CLIENT_SIZE = (847, 630)       # at Wine's default 96 dpi
 # A cold start of a Windows program under Wine takes 1 to 5 s here; msiexec a few more.
 START_TIMEOUT = 30
 MSIEXEC_TIMEOUT = 90
+SCREEN = (1280, 1024)
 UNINSTALL_KEY = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
 
@@ -48,6 +48,17 @@ def windows_path(path):
     if os.path.commonpath([path, drive_c]) == drive_c:
         return 'C:\\' + os.path.relpath(path, drive_c).replace('/', '\\')
     return 'Z:' + path.replace('/', '\\')
+
+
+def wine(session, workdir, *arguments, timeout=START_TIMEOUT, check=True):
+    """Runs a Windows program to its end. Its output goes to a file: the first program on a
+    display starts Wine's desktop process, which inherits it and outlives the program, and
+    would hold a pipe open."""
+    with open(os.path.join(workdir, 'wine.log'), 'a+') as log:
+        code = subprocess.run(['wine', *arguments], env=session.env, stdin=subprocess.DEVNULL, stdout=log,
+                              stderr=subprocess.STDOUT, timeout=timeout).returncode
+    if check and code != 0:
+        raise Failure('%s ended with status %d; see %s' % (' '.join(arguments), code, log.name))
 
 
 class Window(realwindow.Window):
@@ -86,10 +97,10 @@ def check_start_picture(window, shot):
         raise Failure('%s does not show the start picture:\n  %s' % (shot, '\n  '.join(failures[:15])))
 
 
-def close_program(session, window):
+def close_program(session, workdir, window):
     """Closes the program as the system does at log-off, with a message to its window, and
     waits for the window to go."""
-    session.run(['wine', 'taskkill', '/im', 'pythagoras.exe'], timeout=START_TIMEOUT)
+    wine(session, workdir, 'taskkill', '/im', 'pythagoras.exe')
     poll_until(window.closed, START_TIMEOUT, 'the program did not close')
 
 
@@ -117,7 +128,7 @@ def installed_programs(session, workdir):
     """The text values of every entry in the list of installed programs, by the entry's key,
     read from an export: reg query prints in the console's code page, which lacks the title."""
     exported = os.path.join(workdir, 'installed.reg')
-    session.run(['wine', 'reg', 'export', UNINSTALL_KEY, windows_path(exported), '/y'], timeout=START_TIMEOUT)
+    wine(session, workdir, 'reg', 'export', UNINSTALL_KEY, windows_path(exported), '/y')
     entries, key = {}, None
     with open(exported, encoding='utf-16') as text:
         for line in text.read().splitlines():
@@ -133,11 +144,15 @@ def installed_programs(session, workdir):
 def test_msi(session, msi, workdir):
     prefix = os.environ['WINEPREFIX']
     folder = os.path.join(prefix, 'drive_c', 'Program Files', 'pythagoras')
+    # The prefix lives from run to run: a run stopped short may have left its installation,
+    # which the package of the same version removes (it is the same product).
     if os.path.exists(folder) or start_menu_entries(prefix):
-        raise Failure('the prefix already holds the program before the installation')
+        wine(session, workdir, 'msiexec', '/x', windows_path(msi), '/qn', timeout=MSIEXEC_TIMEOUT, check=False)
+    if os.path.exists(folder) or start_menu_entries(prefix):
+        raise Failure('the prefix holds the program before the installation, and its package does not remove it')
 
-    session.run(['wine', 'msiexec', '/i', windows_path(msi), '/qn', '/l*', windows_path(os.path.join(workdir, 'install.log'))],
-                timeout=MSIEXEC_TIMEOUT)
+    wine(session, workdir, 'msiexec', '/i', windows_path(msi), '/qn', '/l*', windows_path(os.path.join(workdir, 'install.log')),
+         timeout=MSIEXEC_TIMEOUT)
     if not os.path.isdir(folder) or set(os.listdir(folder)) != FILES:
         raise Failure('Program Files\\pythagoras holds %s, not %s'
                       % (sorted(os.listdir(folder)) if os.path.isdir(folder) else 'nothing', sorted(FILES)))
@@ -151,19 +166,13 @@ def test_msi(session, msi, workdir):
     if len(listed) != 1 or any(listed[0].get(name) != value for name, value in expected.items()):
         raise Failure('the installed programs list %s for the title, not one entry with %s' % (listed, expected))
 
-    # The program inherits start.exe's output, so that goes to a file, not to a pipe that
-    # would stay open as long as the program runs.
-    with open(os.path.join(workdir, 'start.log'), 'w') as log:
-        starter = session.spawn(['wine', 'start', windows_path(entries[0])], env=session.env, stdout=log,
-                                stderr=subprocess.STDOUT)
-        if starter.wait(START_TIMEOUT) != 0:
-            raise Failure('the Start-menu entry did not open: start.exe ended with status %d' % starter.returncode)
+    wine(session, workdir, 'start', windows_path(entries[0]))
     window = Window(session)
     check_start_picture(window, os.path.join(workdir, 'installed.png'))
-    close_program(session, window)
+    close_program(session, workdir, window)
 
-    session.run(['wine', 'msiexec', '/x', windows_path(msi), '/qn', '/l*', windows_path(os.path.join(workdir, 'remove.log'))],
-                timeout=MSIEXEC_TIMEOUT)
+    wine(session, workdir, 'msiexec', '/x', windows_path(msi), '/qn', '/l*', windows_path(os.path.join(workdir, 'remove.log')),
+         timeout=MSIEXEC_TIMEOUT)
     left = [path for path in [folder] + start_menu_entries(prefix) + installed_icons(prefix) if os.path.exists(path)]
     left += [key for key, values in installed_programs(session, workdir).items() if values.get('DisplayName') == TITLE]
     if left:
@@ -184,19 +193,19 @@ def test_zip(session, archive, workdir):
                                 stderr=subprocess.STDOUT)
     window = Window(session)
     check_start_picture(window, os.path.join(workdir, 'unpacked.png'))
-    close_program(session, window)
+    close_program(session, workdir, window)
     code = session.app.wait(START_TIMEOUT)
     if code != 0:
         raise Failure('the program ended with status %d; its output:\n%s' % (code, session.program_output()))
 
 
 def main(package, workdir):
-    require(['wine', 'xdotool', 'xwininfo', 'import', 'convert'])
+    require(['wine', 'Xvfb', 'xdotool', 'xwininfo', 'import', 'convert'])
     shutil.rmtree(workdir, ignore_errors=True)
     os.makedirs(workdir)
     session = xsession.Session('windows-package-home-')
     try:
-        session.env['DISPLAY'] = wineprefix.display()
+        session.start_xvfb(SCREEN)
         {'.msi': test_msi, '.zip': test_zip}[os.path.splitext(package)[1]](session, package, workdir)
     finally:
         session.close()

@@ -58,25 +58,6 @@ def poll_until(condition, timeout, message):
         time.sleep(0.05)
 
 
-def launch_xvfb(screen, spawn):
-    """Starts an X server with one screen of the size given on a free display, through spawn
-    (which takes Popen's arguments), and returns the display's name."""
-    read_end, write_end = os.pipe()
-    spawn(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '%dx%dx24' % screen,
-           '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b''
-    deadline = time.monotonic() + 10
-    with os.fdopen(read_end, 'rb', buffering=0) as pipe:
-        while not number.endswith(b'\n'):
-            ready, _, _ = select.select([pipe], [], [], max(0, deadline - time.monotonic()))
-            chunk = pipe.read(16) if ready else b''
-            if not chunk:
-                raise Failure('Xvfb reported no display number within 10 s')
-            number += chunk
-    return ':' + number.decode().strip()
-
-
 def _die_with_parent():
     # A driver killed outright (a test timeout) must not leave its servers behind; each
     # child leads a process group of its own, so that what it starts in turn stops with it.
@@ -107,7 +88,20 @@ class Session:
 
     def start_xvfb(self, screen):
         """An X server with one screen of the size given, and Qt on it."""
-        self.env.update(DISPLAY=launch_xvfb(screen, self.spawn), QT_QPA_PLATFORM='xcb')
+        read_end, write_end = os.pipe()
+        self.spawn(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '%dx%dx24' % screen,
+                    '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b''
+        deadline = time.monotonic() + 10
+        with os.fdopen(read_end, 'rb', buffering=0) as pipe:
+            while not number.endswith(b'\n'):
+                ready, _, _ = select.select([pipe], [], [], max(0, deadline - time.monotonic()))
+                chunk = pipe.read(16) if ready else b''
+                if not chunk:
+                    raise Failure('Xvfb reported no display number within 10 s')
+                number += chunk
+        self.env.update(DISPLAY=':' + number.decode().strip(), QT_QPA_PLATFORM='xcb')
 
     def start_program(self, program, log_path, env=None):
         """The program under test, its output kept for assert_program_alive."""
