@@ -32,7 +32,8 @@ PUBLISHER = 'The pythagoras developers'
 VERSION = '1.00'
 FILES = {'pythagoras.exe', 'LICENSE.txt', 'FONT-LICENSE.txt', 'README.txt'}
 START_TRIANGLE = ((-4, 3), (-4, -2), (3, -2))
-DESIGNED_CLIENT_SIZE = (847, 630)       # at Wine's default 96 dpi
+DESIGNED_DOTS_PER_INCH = 96
+DESIGNED_CLIENT_SIZE = (847, 630)       # at 96 dpi
 # A cold start of a Windows program under Wine takes 1 to 5 s here; msiexec a few more.
 START_TIMEOUT = 30
 MSIEXEC_TIMEOUT = 90
@@ -206,6 +207,9 @@ def main(package, workdir):
     session = xsession.Session('windows-package-home-')
     try:
         session.start_xvfb(SCREEN)
+        # The prefix keeps the resolution that another test of the run may have set.
+        wine(session, workdir, 'reg', 'add', r'HKCU\Control Panel\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD',
+             '/d', str(DESIGNED_DOTS_PER_INCH), '/f')
         {'.msi': test_msi, '.zip': test_zip}[os.path.splitext(package)[1]](session, package, workdir)
     finally:
         session.close()
