@@ -111,6 +111,23 @@ def pixel(origin, x, y):
     return origin[0] + round((x + 15) * unit), origin[1] + round((top - y) * unit)
 
 
+def paced_drag(origin, processes):
+    """The drag of vertex 1 in the client area at origin; returns the CPU time, in us per
+    move, that each of the processes spent on it."""
+    press, away = pixel(origin, -4, 3), pixel(origin, -4, 5)
+    run("xdotool", "mousemove", *map(str, press), "mousedown", "1")
+    time.sleep(0.5)
+    moves = []
+    for i in range(MOVES):
+        moves += ["mousemove", *map(str, away if i % 2 == 0 else press), "sleep", "0.004"]
+    before = [cpu_seconds(pid) for pid in processes]
+    run("xdotool", *moves)
+    time.sleep(0.5)
+    after = [cpu_seconds(pid) for pid in processes]
+    run("xdotool", "mouseup", "1")
+    return [(spent - was) / MOVES * 1e6 for spent, was in zip(after, before)]
+
+
 def measure(program, probe, xserver, fonts=None):
     """One start of the program; with fonts, under that font configuration and no drag."""
     env = dict(os.environ, FONTCONFIG_FILE=fonts) if fonts else None
@@ -121,19 +138,8 @@ def measure(program, probe, xserver, fonts=None):
         result = {"start": float(milliseconds), "startcpu": float(cpu_milliseconds), "memory": resident_kib(pid)}
         if fonts:
             return result
-        origin = client_origin(pid)
-        press, away = pixel(origin, -4, 3), pixel(origin, -4, 5)
-        run("xdotool", "mousemove", *map(str, press), "mousedown", "1")
-        time.sleep(0.5)
-        moves = []
-        for i in range(MOVES):
-            moves += ["mousemove", *map(str, away if i % 2 == 0 else press), "sleep", "0.004"]
-        before, xbefore = cpu_seconds(pid), cpu_seconds(xserver)
-        run("xdotool", *moves)
-        time.sleep(0.5)
-        after, xafter = cpu_seconds(pid), cpu_seconds(xserver)
-        run("xdotool", "mouseup", "1")
-        return dict(result, cpu=(after - before) / MOVES * 1e6, xcpu=(xafter - xbefore) / MOVES * 1e6)
+        cpu, xcpu = paced_drag(client_origin(pid), (pid, xserver))
+        return dict(result, cpu=cpu, xcpu=xcpu)
     finally:
         subprocess.run(["kill", str(pid)], check=True)
         while os.path.exists(f"/proc/{pid}") and open(f"/proc/{pid}/stat").read().split()[2] != "Z":
@@ -144,6 +150,23 @@ def measure(program, probe, xserver, fonts=None):
 def medians(results):
     return {name: {key: statistics.median(row[key] for row in rows) for key in rows[0]}
             for name, rows in results.items()}
+
+
+def compare(results, targets, units):
+    """Prints the medians over the rounds of every measurement that has a target, for the
+    program and the bare window, with their ratio; returns all medians and whether a target
+    was missed."""
+    found = medians(results)
+    mine, bare = found["pythagoras"], found["bare window"]
+    print(f"medians of {len(results['pythagoras'])} rounds, {os.cpu_count()} cores, {MOVES} moves per drag")
+    missed = False
+    for key, limit in targets.items():
+        ratio = mine[key] / bare[key]
+        ok = ratio <= limit
+        missed |= not ok
+        print(f"  {'ok  ' if ok else 'MISS'} {key:6}: pythagoras {mine[key]:.1f} {units[key]}, "
+              f"bare window {bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
+    return found, missed
 
 
 def main():
