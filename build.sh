@@ -3,7 +3,8 @@
 #   build.sh run    install what the program needs, build it alone, start it
 #   build.sh test   install the whole test toolchain too, build everything, run every test
 #   build.sh web    install what the page needs, build it, serve it on 127.0.0.1
-#   build.sh windows  install what the Windows program needs, cross-build build-windows/pythagoras.exe
+#   build.sh windows  install what the Windows program needs, cross-build build-windows/pythagoras.exe,
+#                     its zip and its MSI
 set -euo pipefail
 cd "$(dirname "$0")"
 
