@@ -2,10 +2,11 @@
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { browserName, openInFrame, openPage, waitForReady, withSession } from './lib/browser.mjs';
-import { startTriangle, worldFrame } from './lib/figure.mjs';
+import { browserName, openInFrame, openPage, pageFile, settle, waitForReady, withSession } from './lib/browser.mjs';
+import { clientArea, startTriangle, worldFrame } from './lib/figure.mjs';
 import { mouseDrag, touchDrag } from './lib/input.mjs';
 import { assertFigure, screenshot } from './lib/picture.mjs';
+import { servePage } from './lib/server.mjs';
 
 const testTimeout = 120_000;
 const frame = worldFrame(847, 630);
@@ -194,3 +195,40 @@ for (const button of ['back', 'forward']) {
         });
     });
 }
+
+// A press that comes between a change of the client area's size and the events that tell of
+// it is taken in the new client area, as a window's input always comes after its resize. The
+// host page resizes the page's frame and presses at once, in the same task, before the
+// frame's resize event can come.
+test('a press at once after a resize picks the vertex at its new place', {
+    timeout: testTimeout,
+    skip: browserName === 'firefox' && 'Gecko lets a page capture only a pointer held down, which a script\'s press is not',
+}, async () => {
+    const host = '<!doctype html><meta charset="utf-8"><title>host</title><link rel="icon" href="data:,">' +
+        '<style>html, body { margin: 0 } iframe { border: 0; width: 847px; height: 630px }</style><iframe src="/"></iframe>';
+    const server = await servePage(pageFile(), { '/host.html': host });
+    try {
+        await withSession({}, async ({ page }) => {
+            await page.goto(`${server.url}host.html`, { waitUntil: 'load' });
+            const content = page.frames().find((frame) => frame !== page.mainFrame());
+            await waitForReady(content);
+            const { frame: resized } = clientArea(600, 600);
+            await page.evaluate(([press, to]) => {
+                const frame = document.querySelector('iframe');
+                frame.style.width = frame.style.height = '600px';
+                const figure = frame.contentDocument.getElementById('transient');
+                const pointer = (type, [x, y], buttons) => figure.dispatchEvent(new frame.contentWindow.PointerEvent(type, {
+                    pointerId: 1, pointerType: 'mouse', isPrimary: true, clientX: x, clientY: y,
+                    button: type === 'pointermove' ? -1 : 0, buttons, bubbles: true, cancelable: true,
+                }));
+                pointer('pointerdown', press, 1);
+                pointer('pointermove', to, 1);
+                pointer('pointerup', to, 0);
+            }, [resized.css(startTriangle[0]), resized.css([6, 6])]);
+            await settle(content);
+            await assertFigure(page, resized, moved(1, [6, 6]), 'vertex 1 dragged at once after the resize', { content });
+        });
+    } finally {
+        await server.close();
+    }
+});
