@@ -2,6 +2,7 @@
 
 import argparse
 import base64
+import hashlib
 import pathlib
 import re
 
@@ -33,6 +34,26 @@ def shipped_template(source):
     return re.sub(r'/\*.*?\*/\n?', '', source, flags=re.S)
 
 
+def policy(page):
+    """The page's own Content-Security-Policy: its inline scripts and styles by their hashes,
+    its face and icon from data: URLs, nothing from anywhere else, so that a script a host or an
+    attacker slips into it is refused. Its WebAssembly compiles under 'unsafe-eval' in every
+    engine; 'wasm-unsafe-eval', which allows no more than that, is unknown to engines before
+    Chrome 97, Firefox 102 and Safari 16, which refuse the WebAssembly without 'unsafe-eval'
+    and warn of a source they do not know. The page evaluates no text as code."""
+    def hashes(tag):
+        return ' '.join("'sha256-" + base64.b64encode(hashlib.sha256(body.encode('utf-8')).digest()).decode('ascii') + "'"
+                        for body in re.findall(f'<{tag}>(.*?)</{tag}>', page, flags=re.S))
+    rules = [
+        "default-src 'none'",
+        f"script-src {hashes('script')} 'unsafe-eval'",
+        f"style-src {hashes('style')}",
+        'font-src data:',
+        'img-src data:',
+    ]
+    return f'<meta http-equiv="Content-Security-Policy" content="{"; ".join(rules)}">'
+
+
 def inside_comment(source, name):
     if '-->' in source or '--!>' in source:
         raise SystemExit(f'{name} holds the end of an HTML comment')
@@ -54,11 +75,12 @@ def main():
         '@ICON@': base64_of(arguments.icon),
     }
     template = shipped_template(text(arguments.template))
-    for placeholder in pieces:
+    for placeholder in [*pieces, '@POLICY@']:
         if template.count(placeholder) != 1:
             raise SystemExit(f'the template must hold {placeholder} once')
     # In one pass, so that no piece is searched for the placeholders of the others.
     page = re.sub('|'.join(map(re.escape, pieces)), lambda match: pieces[match.group(0)], template)
+    page = page.replace('@POLICY@', policy(page), 1)
     pathlib.Path(arguments.output).write_text(page, encoding='utf-8')
 
 

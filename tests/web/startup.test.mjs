@@ -129,3 +129,38 @@ if (browserName === 'chromium') {
         });
     });
 }
+
+// A school's web server may send a policy of its own that allows no inline script: the page
+// cannot start there, and says so.
+test('served under a policy that refuses inline scripts, the page says that it cannot show the figure', {
+    timeout: testTimeout,
+}, async () => {
+    const server = await servePage(pageFile(), {}, { 'Content-Security-Policy': "script-src 'self'" });
+    try {
+        // Blink and Gecko tell of each refused script on the console; WebKit's WebDriver does not hear it.
+        await withSession({ expectedProblems: browserName === 'webkit' ? [] : [/./] }, async ({ page }) => {
+            await page.goto(server.url, { waitUntil: 'load' });
+            await settle(page);
+            assert.ok(await messageShown(page), 'no message under the host\'s policy');
+        });
+    } finally {
+        await server.close();
+    }
+});
+
+// The page's own policy lets only its own scripts run: one that a host or an attacker adds is
+// refused, and the page goes on.
+test('a script added to the page is refused by its own policy', { timeout: testTimeout }, async () => {
+    await withSession({ expectedProblems: browserName === 'webkit' ? [] : [/./] }, async (session) => {
+        const { page } = session;
+        await openPage(session);
+        const refused = await page.evaluate(() => new Promise((resolve) => {
+            document.addEventListener('securitypolicyviolation', (event) => resolve(event.violatedDirective), { once: true });
+            const script = document.createElement('script');
+            script.textContent = 'window.slippedIn = true;';
+            document.body.appendChild(script);
+        }));
+        assert.match(refused, /^script-src/);
+        assert.equal(await page.evaluate(() => typeof window.slippedIn), 'undefined');
+    });
+});

@@ -5,7 +5,8 @@
 import fs from 'node:fs';
 import http from 'node:http';
 
-export async function servePage(file, otherPages = {}) {
+/// The headers, where given, go with every answer, as a school's web server may add a policy.
+export async function servePage(file, otherPages = {}, headers = {}) {
     const pages = { '/': fs.readFileSync(file), ...otherPages };
     pages['/pythagoras.html'] = pages['/'];
     const requests = [];
@@ -13,7 +14,7 @@ export async function servePage(file, otherPages = {}) {
         requests.push(request.url);
         const body = pages[request.url];
         if (body !== undefined) {
-            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': Buffer.byteLength(body) });
+            response.writeHead(200, { ...headers, 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': Buffer.byteLength(body) });
             response.end(body);
         } else {
             response.writeHead(404, { 'Content-Type': 'text/plain' });
