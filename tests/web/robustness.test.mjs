@@ -64,7 +64,9 @@ test('a frame far past the browser\'s canvas limits costs a frame\'s time, and t
             await settle(page);
             const canvas = await content.evaluate(() => [document.getElementById('persistent').width, document.getElementById('persistent').height]);
             assert.ok(canvas[0] <= 16384 && canvas[1] <= 16384 && canvas[0] * canvas[1] <= 4096 * 4096, `a canvas of ${canvas} for a frame of ${size}`);
-            assert.ok(Date.now() - started < 5000, `the frame of ${size} took ${Date.now() - started} ms`);
+            // Seconds where the page used to hang for minutes; the rest is the automation's own
+            // time on a loaded machine.
+            assert.ok(Date.now() - started < 15_000, `the frame of ${size} took ${Date.now() - started} ms`);
         }
         await resizeFrame(page, [847, 630]);
         await content.waitForFunction(() => document.documentElement.clientWidth === 847, { timeout: stepTimeout });

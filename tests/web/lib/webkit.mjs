@@ -56,11 +56,13 @@ class Driver {
         this.base = `http://127.0.0.1:${port}`;
     }
 
-    async send(method, path, body) {
+    /// Every call has an end: a browser that never answers fails the step that asked it.
+    async send(method, path, body, milliseconds = 60_000) {
         const response = await fetch(this.base + path, {
             method,
             headers: body ? { 'Content-Type': 'application/json' } : {},
             body: body && JSON.stringify(body),
+            signal: AbortSignal.timeout(milliseconds),
         });
         const { value } = await response.json();
         if (!response.ok)
@@ -279,6 +281,19 @@ class Page extends EventEmitter {
 export async function launchWebKit(driverExecutable, profile, { deviceScaleFactor = 1 } = {}) {
     if (!Number.isInteger(deviceScaleFactor))
         throw new Error(`GDK_SCALE takes whole ratios only, not ${deviceScaleFactor}`);
+    // On a loaded machine MiniBrowser now and then never comes up for its driver: a session
+    // that is not there in half a minute is started again, twice at most.
+    for (let attempt = 1; ; ++attempt) {
+        try {
+            return await launchOnce(driverExecutable, profile, deviceScaleFactor);
+        } catch (error) {
+            if (attempt === 3 || error.name !== 'TimeoutError')
+                throw error;
+        }
+    }
+}
+
+async function launchOnce(driverExecutable, profile, deviceScaleFactor) {
     const { server, display } = await startXServer();
     let driverProcess;
     try {
@@ -304,7 +319,7 @@ export async function launchWebKit(driverExecutable, profile, { deviceScaleFacto
         }
         const { sessionId } = await driver.send('POST', '/session', {
             capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
-        });
+        }, 30_000);
         const page = new Page(driver, `/session/${sessionId}`, deviceScaleFactor);
         return {
             newPage: async () => page,
