@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
-/// What reaches standard error while it lives, at the file descriptor: the event boundary
-/// reports through the C library, past any stream of C++'s. Qt Test logs to standard
-/// output, so nothing of its own is captured.
+/// What the program writes to standard error while it lives, at the file descriptor: the event
+/// boundary reports through the C library, past any stream of C++'s. Qt's own messages go on
+/// to the standard error from before, and Qt Test logs to standard output, so nothing of
+/// theirs is captured.
 class StandardErrorCapture
 {
 public:
