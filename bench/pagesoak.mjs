@@ -128,9 +128,10 @@ const touch = (type, points) => {
 
 /// A place in the viewport, near a vertex most of the time, where the rules stand clear.
 function place(nearVertex) {
-    for (;;) {
+    for (let attempt = 0; ; ++attempt) {
         let point;
-        if (nearVertex) {
+        // Vertices a resize left outside the client area are not near any place in it.
+        if (nearVertex && attempt < 100) {
             const [vx, vy] = pick(model.vertices);
             point = area.frame.css([vx + (random() - 0.5) * 2.4, vy + (random() - 0.5) * 2.4]);
         } else {
