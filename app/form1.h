@@ -2,8 +2,8 @@
 
 #include "app/figureaccessibility.h"
 #include "scene/scenestate.h"
-#include "surface/rastersurface.h"
-#include "ui/formcontrols.h"
+#include "app/raster/rastersurface.h"
+#include "app/formcontrols.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/form1.h"
 #include "app/programfonts.h"
-#include "packaging/programicon.h"
+#include "app/programicon.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "figureprimitives.h"
 
 #include "surface/palette.h"
-#include "surface/qtcolour.h"
+#include "app/raster/qtcolour.h"
 
 #include <utility>
 

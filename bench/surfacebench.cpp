@@ -7,7 +7,7 @@
 #include "geometry/drawsquares.h"
 #include "interaction/vertexdrag.h"
 #include "surface/runtimeerror.h"
-#include "surface/strokes.h"
+#include "app/raster/strokes.h"
 #include "ui/redrawcycle.h"
 
 #include <QApplication>

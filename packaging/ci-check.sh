@@ -37,11 +37,12 @@ step() { printf '== %s\n' "$*"; }
 fail() { printf 'ci-check: %s\n' "$*" >&2; exit 1; }
 
 step "icon images are current with icon.svg"
-bash "$here/make-icons.sh" "$work/icons"
-diff -r "$work/icons/icons" "$here/icons" || fail "icons/ differs from what make-icons.sh renders"
-cmp "$work/icons/pythagoras.ico" "$here/pythagoras.ico" || fail "pythagoras.ico differs from what make-icons.sh renders"
-file "$here/pythagoras.ico" | grep -q '3 icons, 32x32, 2 colors, 32x32, 16 colors, 4 bits/pixel' ||
-    fail "pythagoras.ico does not hold the three classic images: $(file -b "$here/pythagoras.ico")"
+icon=$top/assets/icon
+bash "$icon/make-icons.sh" "$work/icons"
+diff -r "$work/icons/images" "$icon/images" || fail "assets/icon/images/ differs from what make-icons.sh renders"
+cmp "$work/icons/pythagoras.ico" "$icon/pythagoras.ico" || fail "pythagoras.ico differs from what make-icons.sh renders"
+file "$icon/pythagoras.ico" | grep -q '3 icons, 32x32, 2 colors, 32x32, 16 colors, 4 bits/pixel' ||
+    fail "pythagoras.ico does not hold the three classic images: $(file -b "$icon/pythagoras.ico")"
 
 step "Windows resources compile"
 # windres needs only a C preprocessor; the host's does, as the script includes no headers.
@@ -77,8 +78,8 @@ diff <(sed -n '/^License: MIT$/,/^$/{/^License: MIT$/d;/^$/d;s/^ //;s/^\.$//;p}'
      <(sed -n '/^Permission/,$p' "$top/LICENSE") || fail "the copyright file's MIT text is not LICENSE's"
 # The face in the program's resources goes with its licence in full.
 diff <(sed -n '/^License: IPA$/,/^$/{/^License: IPA$/d;/^$/d;s/^ //;s/^\.$//;p}' "$copyright") \
-     <(sed -e '/^[[:space:]]*$/s/.*//' "$top/web/font/LICENSE") ||
-    fail "the copyright file's IPA Font License is not web/font/LICENSE"
+     <(sed -e '/^[[:space:]]*$/s/.*//' "$top/assets/face/LICENSE") ||
+    fail "the copyright file's IPA Font License is not assets/face/LICENSE"
 
 step "Debian package"
 rm -f "$build"/pythagoras_*.deb
@@ -97,7 +98,7 @@ unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 # The theme images at every size that make-icons.sh renders.
 theme_images=()
-for image in "$here"/icons/pythagoras-*.png; do
+for image in "$icon"/images/pythagoras-*.png; do
     size=${image##*-}
     size=${size%.png}
     theme_images+=("share/icons/hicolor/${size}x${size}/apps/pythagoras.png")

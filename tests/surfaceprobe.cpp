@@ -1,6 +1,6 @@
 #include "surfaceprobe.h"
 
-#include "surface/rastersurface.h"
+#include "app/raster/rastersurface.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -2,7 +2,7 @@
 #include "surfaceprobe.h"
 
 #include "surface/palette.h"
-#include "surface/rastersurface.h"
+#include "app/raster/rastersurface.h"
 #include "surface/runtimeerror.h"
 
 #include <QCheckBox>

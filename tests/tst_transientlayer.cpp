@@ -1,6 +1,6 @@
-#include "surface/strokes.h"
-#include "surface/tilemask.h"
-#include "surface/transientlayer.h"
+#include "app/raster/strokes.h"
+#include "app/raster/tilemask.h"
+#include "app/raster/transientlayer.h"
 
 #include <QTest>
 

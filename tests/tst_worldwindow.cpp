@@ -3,7 +3,7 @@
 
 #include "scene/sceneinitialiser.h"
 #include "scene/scenestate.h"
-#include "surface/rastersurface.h"
+#include "app/raster/rastersurface.h"
 
 #include <QTest>
 #include <QWidget>

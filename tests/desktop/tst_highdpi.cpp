@@ -1,6 +1,6 @@
 #include "app/form1.h"
 #include "surfaceprobe.h"
-#include "surface/rastersurface.h"
+#include "app/raster/rastersurface.h"
 
 #include <QTest>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "standarderrorcapture.h"
 #include "streamevent.h"
 
-#include "surface/rastersurface.h"
+#include "app/raster/rastersurface.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "surface/transientlayer.h"
+#include "app/raster/transientlayer.h"
 
-#include "surface/imagestrips.h"
-#include "surface/strokes.h"
+#include "app/raster/imagestrips.h"
+#include "app/raster/strokes.h"
 
 #include <QPainter>
 

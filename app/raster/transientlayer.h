@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface/tilemask.h"
+#include "app/raster/tilemask.h"
 
 #include <QImage>
 #include <QLineF>

@@ -1,4 +1,4 @@
-#include "surface/imagestrips.h"
+#include "app/raster/imagestrips.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "surface/drawingsurface.h"
-#include "surface/tilemask.h"
-#include "surface/transientlayer.h"
+#include "app/raster/tilemask.h"
+#include "app/raster/transientlayer.h"
 #include "surface/userscale.h"
 
 #include <QElapsedTimer>

@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     }
     QTextStream out(&output);
     out << "// Made by iconpixels from the committed icon images.\n"
-           "#include \"packaging/iconimage.h\"\n\nnamespace {\n";
+           "#include \"app/iconimage.h\"\n\nnamespace {\n";
     QList<int> sizes;
     for (int i = 2; i < argc; ++i) {
         // The format that Qt reads such an image in, so that the window gets the same pixels.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders every image of the program's icon from icon.svg, into packaging/ or into the
+# Renders every image of the program's icon from icon.svg, into assets/icon/ or into the
 # folder given (which is how ci-check.sh proves the committed images current):
-#   icons/pythagoras-N.png   the freedesktop theme sizes, smoothed
+#   images/pythagoras-N.png  the freedesktop theme sizes, smoothed
 #   pythagoras.ico           the three classic Windows images: 32x32 in 2 colours,
 #                            32x32 and 16x16 in the 16 standard colours
 # Needs rsvg-convert (librsvg2-bin), ImageMagick's convert and python3. The output is
@@ -9,12 +9,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-$here}
-mkdir -p "$out/icons"
+mkdir -p "$out/images"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for size in 16 24 32 48 64 128 256; do
-    rsvg-convert -w "$size" -h "$size" "$here/icon.svg" -o "$out/icons/pythagoras-$size.png"
+    rsvg-convert -w "$size" -h "$size" "$here/icon.svg" -o "$out/images/pythagoras-$size.png"
 done
 
 # The classic images have no smoothing and no partial transparency, so they are drawn

@@ -1,4 +1,4 @@
-#include "surface/strokes.h"
+#include "app/raster/strokes.h"
 
 #include <QImage>
 #include <QPaintDevice>

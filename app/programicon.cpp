@@ -1,5 +1,5 @@
-#include "packaging/programicon.h"
-#include "packaging/iconimage.h"
+#include "app/programicon.h"
+#include "app/iconimage.h"
 
 #include <QImage>
 #include <QPixmap>

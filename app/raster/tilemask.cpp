@@ -1,4 +1,4 @@
-#include "surface/tilemask.h"
+#include "app/raster/tilemask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/formcontrols.h"
+#include "app/formcontrols.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -1,10 +1,10 @@
 #!/bin/bash
-# Makes web/font/pythagorasgothic.woff2, the subset of IPA P Gothic that the page and the
+# Makes assets/face/pythagorasgothic.woff2, the subset of IPA P Gothic that the page and the
 # desktop program embed: only the characters they show, renamed as the IPA Font License
 # asks of a derived program. The output is committed, so that building the page and the
 # program needs no font tools.
 #
-# Usage: bash web/font/make-subset.sh
+# Usage: bash assets/face/make-subset.sh
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,7 +35,7 @@ pages=("$root"/web/*.html.in)
 # its templates. Names of faces (the layout's family list, the page's font declarations)
 # are never shown, so they take no glyphs. The area texts need the digits, '.', '-' and
 # the space between them.
-"$python" - "$root/ui/formcontrols.cpp" "${pages[@]}" >"$work/text" <<'PY'
+"$python" - "$root/app/formcontrols.cpp" "${pages[@]}" >"$work/text" <<'PY'
 import re
 import sys
 

@@ -1,12 +1,12 @@
-#include "surface/rastersurface.h"
+#include "app/raster/rastersurface.h"
 
 #include "surface/drawingsettings.h"
-#include "surface/imagestrips.h"
+#include "app/raster/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
-#include "surface/qtcolour.h"
+#include "app/raster/qtcolour.h"
 #include "surface/runtimeerror.h"
-#include "surface/strokes.h"
+#include "app/raster/strokes.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
