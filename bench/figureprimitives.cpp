@@ -23,5 +23,5 @@ void PrimitiveRecorder::Print(const std::string &text)
 
 Colour PrimitiveRecorder::PaletteColour(std::int16_t index)
 {
-    return paletteColour(index);
+    return surface::paletteColour(index);
 }

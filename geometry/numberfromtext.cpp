@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace geometry {
+
 double numberFromText(std::string_view text)
 {
     // Integer from_chars is on every platform the program builds for and never reads the
@@ -16,4 +18,6 @@ double numberFromText(std::string_view text)
     if (error != std::errc() || last != end)
         throw RuntimeError("Val", "'" + std::string(text) + "' is not a number");
     return double(whole);
+}
+
 }

@@ -34,7 +34,7 @@ void Load(SceneState &scene, DrawingSurface &surface)
     // Top-left corner, then bottom-right: a top above the bottom makes y grow upwards.
     surface.Scale(float(scene.WorldLeft), float(scene.WorldTop), float(scene.WorldRight),
                   float(scene.WorldBottom));
-    surface.BackColor(White);
+    surface.BackColor(surface::White);
     scene.DragMode = DragModes::Idle;
     scene.Pi = 4 * std::atan(1.0);
     testFloatingPointStatus({scene.Pi});

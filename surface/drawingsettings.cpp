@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+namespace surface {
+
 void checkDrawWidth(std::int16_t pixels)
 {
     if (pixels < 1)
@@ -21,4 +23,6 @@ void checkFontSize(float points)
 {
     if (!(points > 0) || !std::isfinite(points))
         throw RuntimeError("FontSize", "a font size must be positive");
+}
+
 }

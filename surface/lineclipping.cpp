@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace surface {
+
 std::optional<Segment> clipLine(const Segment &line, const Bounds &bounds)
 {
     // Liang-Barsky: the line as p1 + s * (p2 - p1) for s in [0, 1], narrowed edge by edge.
@@ -26,4 +28,6 @@ std::optional<Segment> clipLine(const Segment &line, const Bounds &bounds)
         || !narrow(-dy, line.y1 - bounds.top) || !narrow(dy, bounds.bottom - line.y1))
         return std::nullopt;
     return Segment{line.x1 + enter * dx, line.y1 + enter * dy, line.x1 + leave * dx, line.y1 + leave * dy};
+}
+
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace surface {
+
 /// A straight line from (x1, y1) to (x2, y2).
 struct Segment
 {
@@ -18,3 +20,5 @@ struct Bounds
 /// Keeps the rasteriser away from coordinates far beyond the window, where a vertex
 /// dragged outside it may lie.
 std::optional<Segment> clipLine(const Segment &line, const Bounds &bounds);
+
+}

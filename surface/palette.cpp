@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace surface {
+
 Colour paletteColour(std::int16_t index)
 {
     // 0x00BBGGRR: the eight dark colours, then their bright counterparts.
@@ -14,4 +16,6 @@ Colour paletteColour(std::int16_t index)
     if (index < 0 || index >= std::int16_t(colours.size()))
         throw RuntimeError("QBColor", "palette index " + std::to_string(index) + " is not 0 to 15");
     return colours[std::size_t(index)];
+}
+
 }

@@ -11,7 +11,11 @@ inline constexpr std::int16_t Green = 10;
 inline constexpr std::int16_t Red = 12;
 }
 
+namespace surface {
+
 inline constexpr Colour White = 0x00FFFFFF;
 
 /// The standard 16-colour palette; throws RuntimeError for an index outside 0 to 15.
 Colour paletteColour(std::int16_t index);
+
+}

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+namespace surface {
+
 namespace {
 
 // A pixel is sampled a hair above and left of its centre, so that a centre exactly on the
@@ -147,4 +149,6 @@ void penStroke(const Segment &line, std::int16_t drawWidth, std::int16_t drawSty
     } else {
         solidStroke(inside->x1, inside->y1, inside->x2, inside->y2, penWidth, canvasWidth, canvasHeight, rects);
     }
+}
+
 }

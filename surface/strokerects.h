@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace surface {
+
 /// A rectangle of whole device pixels.
 struct PixelRect
 {
@@ -30,3 +32,5 @@ void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int c
 /// device pixel ratio's size, rounded, then two gaps), any other pen solid.
 void penStroke(const Segment &line, std::int16_t drawWidth, std::int16_t drawStyle, double devicePixelRatio,
                int canvasWidth, int canvasHeight, std::vector<PixelRect> &rects);
+
+}

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+namespace surface {
+
 namespace {
 
 // Units that agree to within a few units in the last place of a float are meant to be one.
@@ -38,4 +40,6 @@ void UserScale::set(double left, double top, double right, double bottom, int cl
         unitHeight = std::copysign(*unitWidth, *unitHeight);
     m_unitWidth = *unitWidth;
     m_unitHeight = *unitHeight;
+}
+
 }

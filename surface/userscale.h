@@ -1,5 +1,7 @@
 #pragma once
 
+namespace surface {
+
 /// A client area's user scale: where its top-left corner lies in user units and how large a
 /// pixel is in them. Units keep their size when the client area changes, until the next set.
 class UserScale
@@ -28,3 +30,5 @@ private:
     double m_unitWidth = 1;
     double m_unitHeight = 1;
 };
+
+}

@@ -13,7 +13,7 @@ namespace {
 QString colourName(Colour colour)
 {
     for (std::int16_t index = 0; index < 16; ++index)
-        if (paletteColour(index) == colour)
+        if (surface::paletteColour(index) == colour)
             return QStringLiteral("palette %1").arg(index);
     return QStringLiteral("0x%1").arg(colour, 6, 16, QLatin1Char('0'));
 }
@@ -74,7 +74,7 @@ static QList<double> singles(std::initializer_list<double> values)
 
 Call line(double x1, double y1, double x2, double y2, std::int16_t paletteIndex)
 {
-    return {QStringLiteral("Line"), singles({x1, y1, x2, y2}), paletteColour(paletteIndex), QString()};
+    return {QStringLiteral("Line"), singles({x1, y1, x2, y2}), surface::paletteColour(paletteIndex), QString()};
 }
 
 Call foregroundLine(double x1, double y1, double x2, double y2)
@@ -235,7 +235,7 @@ void RecordingSurface::Refresh()
 Colour RecordingSurface::PaletteColour(std::int16_t index)
 {
     operation("PaletteColour");
-    return paletteColour(index);
+    return surface::paletteColour(index);
 }
 
 std::int16_t RecordingSurface::Value(CheckBox box)

@@ -83,7 +83,7 @@ private:
 
     int m_clientWidth;
     int m_clientHeight;
-    UserScale m_scale;
+    surface::UserScale m_scale;
     std::array<std::int16_t, 3> m_values{};
     int m_failIn = 0;
     int m_operationCount = 0;

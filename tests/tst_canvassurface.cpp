@@ -85,7 +85,7 @@ std::int32_t canvasClear(CanvasLayer layer, Colour background)
     return drawnUnlessRefused(LayerCall(QStringLiteral("clear"), layer, background));
 }
 
-std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const PixelRect *rects, std::int32_t count)
+std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const surface::PixelRect *rects, std::int32_t count)
 {
     LayerCall call(QStringLiteral("fill"), layer, colour);
     for (std::int32_t i = 0; i < count; ++i)

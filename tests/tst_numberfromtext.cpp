@@ -41,7 +41,7 @@ void NumberFromTextTest::reads()
 
     std::optional<double> read;
     try {
-        read = numberFromText(std::string_view(text.constData(), std::size_t(text.size())));
+        read = geometry::numberFromText(std::string_view(text.constData(), std::size_t(text.size())));
     } catch (const RuntimeError &error) {
         QCOMPARE(QString::fromStdString(error.operation()), QStringLiteral("Val"));
     }

@@ -147,9 +147,9 @@ void RasterSurfaceTest::cls()
     RasterSurface &surface = fixture.surface;
     surface.DrawWidth(10);
     surface.AutoRedraw(true);
-    surface.Line(10, 20, 190, 20, paletteColour(PaletteIndex::Red));
+    surface.Line(10, 20, 190, 20, surface::paletteColour(PaletteIndex::Red));
     surface.AutoRedraw(false);
-    surface.Line(10, 60, 190, 60, paletteColour(PaletteIndex::Blue));
+    surface.Line(10, 60, 190, 60, surface::paletteColour(PaletteIndex::Blue));
 
     surface.AutoRedraw(autoRedraw);
     surface.Cls();
@@ -168,7 +168,7 @@ void RasterSurfaceTest::backColorClearsBothLayers()
     surface.AutoRedraw(false);
     surface.Line(10, 60, 190, 60, std::nullopt);
 
-    surface.BackColor(paletteColour(PaletteIndex::Green));
+    surface.BackColor(surface::paletteColour(PaletteIndex::Green));
     const QImage picture = composite(surface, QSize(200, 100));
     QCOMPARE(picture.pixel(100, 20), qRgb(0, 255, 0));
     QCOMPARE(picture.pixel(100, 60), qRgb(0, 255, 0));
@@ -298,7 +298,7 @@ void RasterSurfaceTest::transientDrawingSurvivesRepaint()
     SurfaceFixture fixture(QSize(200, 100));
     RasterSurface &surface = fixture.surface;
     surface.DrawWidth(10);
-    surface.Line(10, 50, 190, 50, paletteColour(PaletteIndex::Blue));
+    surface.Line(10, 50, 190, 50, surface::paletteColour(PaletteIndex::Blue));
     // Covering and uncovering the window repaints it from the layers again and again.
     for (int repaint = 0; repaint < 3; ++repaint)
         QCOMPARE(composite(surface, QSize(200, 100)).pixel(100, 50), qRgb(0, 0, 255));
@@ -332,7 +332,7 @@ void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
         surface.Line(0, float(y), float(size.width()), float(y), Colour(y * 0x010305 & 0xFFFFFF));
     surface.AutoRedraw(false);
     surface.DrawWidth(10);
-    surface.Line(100, 10, 110, 390, paletteColour(PaletteIndex::Blue));
+    surface.Line(100, 10, 110, 390, surface::paletteColour(PaletteIndex::Blue));
     surface.FontSize(40);
     surface.CurrentX(20);
     surface.CurrentY(200);

@@ -93,7 +93,7 @@ void RedrawCycleTest::fullRedrawSequence()
             settings << call;
     QCOMPARE(settings, (QList<Call>{{"AutoRedraw", {1}, std::nullopt, QString()},
                                     {"Cls", {}, std::nullopt, QString()},
-                                    {"BackColor", {}, White, QString()},
+                                    {"BackColor", {}, surface::White, QString()},
                                     {"DrawWidth", {1}, std::nullopt, QString()},
                                     {"DrawStyle", {2}, std::nullopt, QString()},
                                     {"AutoRedraw", {0}, std::nullopt, QString()},

@@ -11,12 +11,12 @@ namespace {
 constexpr QSize canvas(200, 150);
 
 // The pixels that the rectangles cover, white on black.
-QImage coverage(const std::vector<PixelRect> &rects)
+QImage coverage(const std::vector<surface::PixelRect> &rects)
 {
     QImage picture(canvas, QImage::Format_RGB32);
     picture.fill(Qt::black);
     QPainter painter(&picture);
-    for (const PixelRect &rect : rects)
+    for (const surface::PixelRect &rect : rects)
         painter.fillRect(QRect(rect.x, rect.y, rect.width, rect.height), Qt::white);
     return picture;
 }
@@ -91,10 +91,10 @@ void StrokeRectsTest::solidStrokeRows()
     QFETCH(double, penWidth);
     QFETCH(QList<QRect>, rows);
 
-    std::vector<PixelRect> rects;
-    solidStroke(line.x1(), line.y1(), line.x2(), line.y2(), penWidth, canvas.width(), canvas.height(), rects);
+    std::vector<surface::PixelRect> rects;
+    surface::solidStroke(line.x1(), line.y1(), line.x2(), line.y2(), penWidth, canvas.width(), canvas.height(), rects);
     QList<QRect> actual;
-    for (const PixelRect &rect : rects)
+    for (const surface::PixelRect &rect : rects)
         actual.append(QRect(rect.x, rect.y, rect.width, rect.height));
     QCOMPARE(actual, rows);
 }
@@ -118,8 +118,8 @@ void StrokeRectsTest::solidStrokeAsTheDesktopDrawsIt()
     QFETCH(QLineF, line);
     QFETCH(double, penWidth);
 
-    std::vector<PixelRect> rects;
-    solidStroke(line.x1(), line.y1(), line.x2(), line.y2(), penWidth, canvas.width(), canvas.height(), rects);
+    std::vector<surface::PixelRect> rects;
+    surface::solidStroke(line.x1(), line.y1(), line.x2(), line.y2(), penWidth, canvas.width(), canvas.height(), rects);
     const QImage page = coverage(rects);
     const QImage desktop = desktopStroke(line, penWidth);
     // Qt strokes round caps as curves flattened into polygons, so a pixel whose centre lies
@@ -159,10 +159,10 @@ void StrokeRectsTest::dottedStroke()
     QFETCH(int, dotSize);
     QFETCH(QList<QRect>, dots);
 
-    std::vector<PixelRect> rects;
-    ::dottedStroke(line.x1(), line.y1(), line.x2(), line.y2(), dotSize, canvas.width(), canvas.height(), rects);
+    std::vector<surface::PixelRect> rects;
+    surface::dottedStroke(line.x1(), line.y1(), line.x2(), line.y2(), dotSize, canvas.width(), canvas.height(), rects);
     QList<QRect> actual;
-    for (const PixelRect &rect : rects)
+    for (const surface::PixelRect &rect : rects)
         actual.append(QRect(rect.x, rect.y, rect.width, rect.height));
     QCOMPARE(actual, dots);
 }

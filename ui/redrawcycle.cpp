@@ -14,7 +14,7 @@ void Activate(SceneState &scene, DrawingSurface &surface)
 {
     surface.AutoRedraw(true);
     surface.Cls();
-    surface.BackColor(White);
+    surface.BackColor(surface::White);
     surface.DrawWidth(1);
     surface.DrawStyle(DrawStyleDotted);
 

@@ -17,7 +17,7 @@ void canvasResize(std::int32_t width, std::int32_t height, double devicePixelRat
 /// too large for it, or a context it lost): its exception must not cross into the program.
 /// The persistent canvas filled with the colour, or the transient one made transparent.
 std::int32_t canvasClear(CanvasLayer layer, Colour background);
-std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const PixelRect *rects, std::int32_t count);
+std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const surface::PixelRect *rects, std::int32_t count);
 /// A UTF-8 text with its top-left corner at (x, y), in the page's face at that pixel size.
 std::int32_t canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize,
                          Colour colour);

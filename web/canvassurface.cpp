@@ -80,13 +80,13 @@ void CanvasSurface::BackColor(Colour colour)
 
 void CanvasSurface::DrawWidth(std::int16_t pixels)
 {
-    checkDrawWidth(pixels);
+    surface::checkDrawWidth(pixels);
     m_drawWidth = pixels;
 }
 
 void CanvasSurface::DrawStyle(std::int16_t style)
 {
-    checkDrawStyle(style);
+    surface::checkDrawStyle(style);
     m_drawStyle = style;
 }
 
@@ -95,7 +95,7 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     if (isEmpty())
         return;
     m_rects.clear();
-    penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
+    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
               m_drawStyle, m_devicePixelRatio, m_deviceWidth, m_deviceHeight, m_rects);
     if (!m_rects.empty())
         drawnOrRefused(canvasFillRects(m_autoRedraw ? PersistentCanvas : TransientCanvas,
@@ -105,7 +105,7 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 
 void CanvasSurface::FontSize(float points)
 {
-    checkFontSize(points);
+    surface::checkFontSize(points);
     m_fontPoints = points;
 }
 
@@ -142,7 +142,7 @@ void CanvasSurface::Refresh()
 
 Colour CanvasSurface::PaletteColour(std::int16_t index)
 {
-    return paletteColour(index);
+    return surface::paletteColour(index);
 }
 
 std::int16_t CanvasSurface::Value(CheckBox box)

@@ -63,7 +63,7 @@ private:
     double m_devicePixelRatio = 1;
     int m_deviceWidth = 0;
     int m_deviceHeight = 0;
-    UserScale m_scale;
+    surface::UserScale m_scale;
 
     bool m_autoRedraw = false;
     Colour m_backColour = 0x00FFFFFF;
@@ -74,5 +74,5 @@ private:
     double m_currentX = 0;
     double m_currentY = 0;
     /// The pixels of one line, kept between lines to draw without allocating.
-    std::vector<PixelRect> m_rects;
+    std::vector<surface::PixelRect> m_rects;
 };

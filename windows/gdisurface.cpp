@@ -48,7 +48,7 @@ std::wstring wideText(const std::string &utf8)
 
 bool GdiSurface::Item::operator==(const Item &other) const
 {
-    const auto sameRect = [](const PixelRect &a, const PixelRect &b) {
+    const auto sameRect = [](const surface::PixelRect &a, const surface::PixelRect &b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     };
     return colour == other.colour && text == other.text && fontHeight == other.fontHeight
@@ -191,13 +191,13 @@ void GdiSurface::BackColor(Colour colour)
 
 void GdiSurface::DrawWidth(std::int16_t pixels)
 {
-    checkDrawWidth(pixels);
+    surface::checkDrawWidth(pixels);
     m_drawWidth = pixels;
 }
 
 void GdiSurface::DrawStyle(std::int16_t style)
 {
-    checkDrawStyle(style);
+    surface::checkDrawStyle(style);
     m_drawStyle = style;
 }
 
@@ -207,11 +207,11 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
         return;
     Item item{colour.value_or(m_foreColour), {}, {}, 0, {}, {}};
     // The dots as the other front ends place them, not as GDI's own dotted pen does; not smoothed.
-    penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
+    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
               m_drawStyle, devicePixelRatio(), m_deviceWidth, m_deviceHeight, item.rects);
     if (item.rects.empty())
         return;
-    for (const PixelRect &rect : item.rects)
+    for (const surface::PixelRect &rect : item.rects)
         item.bounds = unite(item.bounds, RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height});
     if (m_autoRedraw) {
         fillRects(m_persistent, item.colour, item.rects, RECT{0, 0, m_deviceWidth, m_deviceHeight});
@@ -223,7 +223,7 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
 
 void GdiSurface::FontSize(float points)
 {
-    checkFontSize(points);
+    surface::checkFontSize(points);
     m_fontPoints = points;
 }
 
@@ -279,7 +279,7 @@ void GdiSurface::Refresh()
 
 Colour GdiSurface::PaletteColour(std::int16_t index)
 {
-    return paletteColour(index);
+    return surface::paletteColour(index);
 }
 
 std::int16_t GdiSurface::Value(CheckBox box)
@@ -335,11 +335,11 @@ void GdiSurface::destroyLayer(Layer &layer) const
     layer = Layer{};
 }
 
-void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<PixelRect> &rects, const RECT &clip) const
+void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const
 {
     GdiFlush();
     const std::uint32_t pixel = pixelOf(colour);
-    for (const PixelRect &rect : rects) {
+    for (const surface::PixelRect &rect : rects) {
         const RECT cut = intersection(RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}, clip);
         for (LONG y = cut.top; y < cut.bottom; ++y) {
             std::uint32_t *row = layer.pixels + std::size_t(y) * std::size_t(m_deviceWidth);

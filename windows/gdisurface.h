@@ -62,7 +62,7 @@ private:
     struct Item
     {
         Colour colour;
-        std::vector<PixelRect> rects;
+        std::vector<surface::PixelRect> rects;
         std::wstring text;
         int fontHeight = 0;
         POINT topLeft{};
@@ -85,7 +85,7 @@ private:
     bool isEmpty() const { return m_persistent.pixels == nullptr; }
     Layer createLayer(const char *operation) const;
     void destroyLayer(Layer &layer) const;
-    void fillRects(Layer &layer, Colour colour, const std::vector<PixelRect> &rects, const RECT &clip) const;
+    void fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const;
     void drawText(Layer &layer, const Item &text, const RECT &clip) const;
     HFONT areaFont(int height) const;
     void clearLayers();
@@ -99,7 +99,7 @@ private:
     int m_dotsPerInch = 96;
     int m_logicalWidth = 0;
     int m_logicalHeight = 0;
-    UserScale m_scale;
+    surface::UserScale m_scale;
     Layer m_persistent;
     Layer m_composed;
 

@@ -132,13 +132,13 @@ void RasterSurface::BackColor(Colour colour)
 
 void RasterSurface::DrawWidth(std::int16_t pixels)
 {
-    checkDrawWidth(pixels);
+    surface::checkDrawWidth(pixels);
     m_drawWidth = pixels;
 }
 
 void RasterSurface::DrawStyle(std::int16_t style)
 {
-    checkDrawStyle(style);
+    surface::checkDrawStyle(style);
     m_drawStyle = style;
 }
 
@@ -147,10 +147,10 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     if (m_size.isEmpty())
         return;
     const double penWidth = m_drawWidth;
-    const Bounds visible{-penWidth, -penWidth, m_size.width() + penWidth, m_size.height() + penWidth};
+    const surface::Bounds visible{-penWidth, -penWidth, m_size.width() + penWidth, m_size.height() + penWidth};
     const QPointF start = worldToLogical(x1, y1);
     const QPointF end = worldToLogical(x2, y2);
-    const std::optional<Segment> inside = clipLine({start.x(), start.y(), end.x(), end.y()}, visible);
+    const std::optional<surface::Segment> inside = surface::clipLine({start.x(), start.y(), end.x(), end.y()}, visible);
     if (!inside)
         return;
     const QLineF clipped(inside->x1, inside->y1, inside->x2, inside->y2);
@@ -173,7 +173,7 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 
 void RasterSurface::FontSize(float points)
 {
-    checkFontSize(points);
+    surface::checkFontSize(points);
     if (points != m_font.pointSizeF()) {
         m_font.setPointSizeF(points);
         m_textPictures.clear();
@@ -221,7 +221,7 @@ void RasterSurface::Refresh()
 
 Colour RasterSurface::PaletteColour(std::int16_t index)
 {
-    return paletteColour(index);
+    return surface::paletteColour(index);
 }
 
 std::int16_t RasterSurface::Value(CheckBox box)

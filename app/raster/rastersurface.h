@@ -85,7 +85,7 @@ private:
     QElapsedTimer m_sinceRepaint;
     QTimer m_frameWait;
 
-    UserScale m_scale;
+    surface::UserScale m_scale;
 
     bool m_autoRedraw = false;
     Colour m_backColour = 0x00FFFFFF;

@@ -155,7 +155,7 @@ void LayerRecorder::Refresh()
 Colour LayerRecorder::PaletteColour(std::int16_t index)
 {
     ++m_operations;
-    return paletteColour(index);
+    return surface::paletteColour(index);
 }
 
 std::int16_t LayerRecorder::Value(CheckBox box)

@@ -78,7 +78,7 @@ private:
 
     int m_clientWidth;
     int m_clientHeight;
-    UserScale m_scale;
+    surface::UserScale m_scale;
     std::array<std::int16_t, 3> m_values{};
     std::vector<Mark> m_persistent;
     std::vector<Mark> m_transient;

@@ -402,7 +402,7 @@ void pointerToWorld()
             window.surface.ScaleHeight();
         });
         load(window);
-        const UserScale &scale = window.surface.scale();
+        const surface::UserScale &scale = window.surface.scale();
         writeLine("scale width " + exact(scale.width(size.width)) + " height " + exact(scale.height(size.height)));
         for (int row = -1; row <= 9; ++row) {
             for (int column = -1; column <= 9; ++column) {
@@ -484,7 +484,7 @@ void numberFromTextScene()
                              "9223372036854775807", "-9223372036854775808", "9223372036854775808", "", "-",
                              "+1", " 1", "1 ", "1.5", "1e3", "0x10", "12a"}) {
         step(std::string("numberFromText \"") + text + "\"",
-             [&] { writeLine("numberFromText -> " + exact(numberFromText(text))); });
+             [&] { writeLine("numberFromText -> " + exact(geometry::numberFromText(text))); });
     }
 }
 
@@ -493,7 +493,7 @@ void palette()
     beginScene("palette");
     for (std::int16_t index = -1; index <= 16; ++index)
         step("paletteColour " + std::to_string(index),
-             [&] { writeLine("paletteColour -> " + colourText(paletteColour(index))); });
+             [&] { writeLine("paletteColour -> " + colourText(surface::paletteColour(index))); });
 }
 
 // The factor from the scene's Pi and from values that must raise the floating-point error

@@ -130,7 +130,7 @@ void TracingSurface::Refresh()
 
 Colour TracingSurface::PaletteColour(std::int16_t index)
 {
-    const Colour colour = paletteColour(index);
+    const Colour colour = surface::paletteColour(index);
     writeLine("PaletteColour " + std::to_string(index) + " -> " + colourText(colour));
     return colour;
 }

@@ -27,7 +27,7 @@ public:
 
     int clientWidth() const { return m_clientWidth; }
     int clientHeight() const { return m_clientHeight; }
-    const UserScale &scale() const { return m_scale; }
+    const surface::UserScale &scale() const { return m_scale; }
     /// A pixel point of the client area in the current units, single precision, as the
     /// front ends hand the pointer to the mouse handlers.
     WorldPoint logicalToWorld(double x, double y) const;
@@ -52,7 +52,7 @@ public:
 private:
     int m_clientWidth;
     int m_clientHeight;
-    UserScale m_scale;
+    surface::UserScale m_scale;
     std::array<std::int16_t, 3> m_values{};
 };
 
