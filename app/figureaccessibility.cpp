@@ -3,8 +3,9 @@
 #include "app/form1.h"
 #include "geometry/drawsidesquare.h"
 #include "geometry/drawsquares.h"
-#include "geometry/generalnumberformat.h"
+#include "interaction/vertexdrag.h"
 #include "ui/eventboundary.h"
+#include "ui/redrawcycle.h"
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -18,35 +19,9 @@ namespace {
 constexpr std::size_t VertexCount = 3;
 constexpr int PartCount = 6;
 
-// The squares in the figure's drawing order, each with the vertices of its side and the box
-// that prints its area; the words name its colour and side as the graphic's child does.
-struct SquareOnSide
-{
-    std::size_t from, to;
-    CheckBox box;
-    const char *words;
-};
-constexpr std::array<SquareOnSide, 3> squaresOnSides{{{1, 2, CheckBox::Check3, "青の正方形、辺2-3"},
-                                                      {0, 1, CheckBox::Check2, "緑の正方形、辺1-2"},
-                                                      {2, 0, CheckBox::Check1, "赤の正方形、辺3-1"}}};
-
-// A press within one unit of a vertex picks it, so that is where a pointer finds it.
-constexpr double pickRadius = 1;
-// The figure's pen is 10 pixels wide, half of it outside the square's corners.
-constexpr int halfPen = 5;
-
-QCheckBox *checkBox(const FormControls &controls, CheckBox box)
-{
-    switch (box) {
-    case CheckBox::Check1:
-        return controls.Check1;
-    case CheckBox::Check2:
-        return controls.Check2;
-    case CheckBox::Check3:
-        return controls.Check3;
-    }
-    return nullptr;
-}
+// A vertex's place is the square of the pointer positions around it that may pick it.
+constexpr double pickReach = 1;
+constexpr int halfPen = ui::FigurePenWidth / 2;
 
 /// The client area: a graphic whose name and description state the figure in words.
 class FigureGraphicAccessible final : public QAccessibleInterface
@@ -61,17 +36,18 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_figure.window(); }
 
-    // Vertices before squares, as a press picks a vertex before anything else; then the
-    // squares from the one drawn last, which covers the others where they meet.
+    // The vertex that a press here would pick, as the press picks it; then the squares from
+    // the one drawn last, which covers the others where they meet.
     QAccessibleInterface *childAt(int x, int y) const override
     {
         const FigureLayout layout = m_figure.layout();
         const QPointF world = m_figure.screenToWorld(QPoint(x, y));
-        for (std::size_t i = 0; i < VertexCount; ++i) {
-            const QPointF offset = world - layout.vertices[i];
-            if (std::hypot(offset.x(), offset.y()) <= pickRadius)
-                return child(int(i));
-        }
+        std::optional<std::int16_t> picked;
+        // The pointer reaches the press handler in single precision.
+        dispatch("AccessibleHitTest",
+                 [&] { picked = interaction::pickedVertex(m_form.scene(), float(world.x()), float(world.y())); });
+        if (picked)
+            return child(*picked - 1);
         for (std::size_t i = layout.squareCorners.size(); i-- > 0;) {
             const std::array<QPointF, 4> &corners = layout.squareCorners[i];
             if (QPolygonF({corners[0], corners[1], corners[2], corners[3]}).containsPoint(world, Qt::OddEvenFill))
@@ -159,13 +135,19 @@ public:
         return state;
     }
 
+    // A square's area is its value only while its box prints it, as its words say it.
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ValueInterface && !isVertex() ? static_cast<QAccessibleValueInterface *>(this)
-                                                                  : nullptr;
+        return type == QAccessible::ValueInterface && !isVertex() && shownArea()
+                   ? static_cast<QAccessibleValueInterface *>(this)
+                   : nullptr;
     }
 
-    QVariant currentValue() const override { return m_figure.layout().areas[square()]; }
+    QVariant currentValue() const override
+    {
+        const std::optional<double> area = shownArea();
+        return area ? QVariant(*area) : QVariant();
+    }
     void setCurrentValue(const QVariant &) override {}
     // Read-only: the range ends at the value, so nothing offers to move it.
     QVariant maximumValue() const override { return currentValue(); }
@@ -175,6 +157,7 @@ public:
 private:
     bool isVertex() const { return m_index < VertexCount; }
     std::size_t square() const { return m_index - VertexCount; }
+    std::optional<double> shownArea() const { return m_figure.description().shownAreas[square()]; }
 
     FigureAccessibility &m_figure;
     std::size_t m_index;
@@ -253,9 +236,7 @@ QWindow *FigureAccessibility::window() const
 
 ui::DescriptionInputs FigureAccessibility::inputs() const
 {
-    RasterSurface &surface = m_form.surface();
-    return ui::descriptionInputs(m_form.scene(), {surface.Value(CheckBox::Check1), surface.Value(CheckBox::Check2),
-                                                  surface.Value(CheckBox::Check3)});
+    return ui::descriptionInputs(m_form.scene(), m_form.surface());
 }
 
 const ui::FigureDescription &FigureAccessibility::description()
@@ -289,21 +270,21 @@ FigureLayout FigureAccessibility::computeLayout() const
     for (std::size_t i = 0; i < VertexCount; ++i) {
         const QPointF v = layout.vertices[i];
         layout.vertexRects[i] =
-            QRectF(onScreen(v.x() - pickRadius, v.y() + pickRadius), onScreen(v.x() + pickRadius, v.y() - pickRadius))
+            QRectF(onScreen(v.x() - pickReach, v.y() + pickReach), onScreen(v.x() + pickReach, v.y() - pickReach))
                 .toAlignedRect();
         // The words' rule: the edges of the world window are inside it.
         layout.vertexOutside[i] = v.x() < scene.WorldLeft || v.x() > scene.WorldRight || v.y() < scene.WorldBottom
                                   || v.y() > scene.WorldTop;
     }
 
-    // The same factor and the same squares as the drawing, so the values are the printed areas.
+    // The same factor and the same squares as the drawing.
     const double t = geometry::orientationFactor(scene.Pi, scene.X1, scene.Y1, scene.X2, scene.Y2, scene.X3, scene.Y3);
-    for (std::size_t i = 0; i < squaresOnSides.size(); ++i) {
-        const QPointF a = layout.vertices[squaresOnSides[i].from];
-        const QPointF b = layout.vertices[squaresOnSides[i].to];
+    for (std::size_t i = 0; i < geometry::squareDrawingOrder.size(); ++i) {
+        const geometry::Side &side = geometry::triangleSides[geometry::squareDrawingOrder[i]];
+        const QPointF a = layout.vertices[side.from];
+        const QPointF b = layout.vertices[side.to];
         const geometry::SideSquare square = geometry::sideSquare(a.x(), a.y(), b.x(), b.y(), t);
         layout.squareCorners[i] = {a, b, QPointF(square.Dx, square.Dy), QPointF(square.Ex, square.Ey)};
-        layout.areas[i] = square.area;
         QRectF bounds(onScreen(a.x(), a.y()), QSizeF());
         for (const QPointF &corner : layout.squareCorners[i])
             bounds = bounds.united(QRectF(onScreen(corner.x(), corner.y()), QSizeF()));
@@ -315,22 +296,6 @@ FigureLayout FigureAccessibility::computeLayout() const
 QPointF FigureAccessibility::screenToWorld(const QPoint &screen) const
 {
     return m_form.surface().logicalToWorld(m_form.mapFromGlobal(QPointF(screen)));
-}
-
-std::array<std::int16_t, 3> FigureAccessibility::squareCheckStates() const
-{
-    std::array<std::int16_t, 3> states{};
-    for (std::size_t i = 0; i < squaresOnSides.size(); ++i)
-        states[i] = m_form.surface().Value(squaresOnSides[i].box);
-    return states;
-}
-
-const std::string &FigureAccessibility::areaText(std::size_t square, double area)
-{
-    std::optional<AreaText> &kept = m_areaTexts[square];
-    if (!kept || kept->area != area)
-        kept = AreaText{area, geometry::formatGeneral(area)};
-    return kept->text;
 }
 
 void FigureAccessibility::post(int child, QAccessible::Event type) const
@@ -373,31 +338,24 @@ void FigureAccessibility::accessibilityActiveChanged(bool active)
 
 void FigureAccessibility::update()
 {
-    const FigureLayout layout = computeLayout();
-    const std::array<std::int16_t, 3> states = squareCheckStates();
-    std::array<bool, 3> shown{};
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i] = states[i] != 0;
-    describeCheckBoxes(layout, shown);
-
-    Announced next{layout, {}, shown};
-    for (std::size_t i = 0; i < next.areaTexts.size(); ++i)
-        next.areaTexts[i] = areaText(i, layout.areas[i]);
+    const ui::DescriptionInputs now = inputs();
+    Announced next{computeLayout(), ui::describeFigure(m_form.scene(), now.checks)};
+    m_description = next.words;
+    m_describedFor = now;
+    describeCheckBoxes(next.words);
     announce(std::move(next));
 }
 
-void FigureAccessibility::describeCheckBoxes(const FigureLayout &layout, const std::array<bool, 3> &shown)
+void FigureAccessibility::describeCheckBoxes(const ui::FigureDescription &words)
 {
-    for (std::size_t i = 0; i < squaresOnSides.size(); ++i) {
-        // The area only while the box asks for it printed, as the figure shows it.
-        std::string words = squaresOnSides[i].words;
-        if (shown[i])
-            words += "、面積" + areaText(i, layout.areas[i]);
+    const FormControls &controls = m_form.controls();
+    const std::array<QCheckBox *, 3> boxes{controls.Check1, controls.Check2, controls.Check3};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
         // Qt tells of a new description even when it is the same text.
-        if (m_checkBoxWords[i] == words)
+        if (m_checkBoxWords[i] == words.checkBoxes[i])
             continue;
-        checkBox(m_form.controls(), squaresOnSides[i].box)->setAccessibleDescription(QString::fromStdString(words));
-        m_checkBoxWords[i] = std::move(words);
+        boxes[i]->setAccessibleDescription(QString::fromStdString(words.checkBoxes[i]));
+        m_checkBoxWords[i] = words.checkBoxes[i];
     }
 }
 
@@ -408,34 +366,29 @@ void FigureAccessibility::announce(Announced next)
         return;
     }
     const Announced &last = *m_announced;
-    bool wordsChanged = false;
+    const ui::FigureChanges changes = ui::changesBetween(last.words, next.words);
     for (std::size_t i = 0; i < VertexCount; ++i) {
-        // Grid points are whole numbers, whose texts differ whenever they do.
-        if (next.layout.vertices[i] != last.layout.vertices[i]
-            || next.layout.vertexOutside[i] != last.layout.vertexOutside[i]) {
+        if (changes.vertexNames[i])
             post(int(i), QAccessible::NameChanged);
-            wordsChanged = true;
-        }
         if (next.layout.vertexRects[i] != last.layout.vertexRects[i])
             post(int(i), QAccessible::LocationChanged);
     }
-    for (std::size_t i = 0; i < squaresOnSides.size(); ++i) {
+    for (std::size_t i = 0; i < next.words.squares.size(); ++i) {
         const int child = int(VertexCount + i);
-        if (next.areaTexts[i] != last.areaTexts[i] || next.shown[i] != last.shown[i]) {
+        if (changes.squareNames[i])
             post(child, QAccessible::NameChanged);
-            wordsChanged = true;
-        }
-        if (next.layout.areas[i] != last.layout.areas[i]) {
+        if (changes.squareValues[i]) {
+            const std::optional<double> area = next.words.shownAreas[i];
             QAccessibleValueChangeEvent event(QAccessible::accessibleInterface(m_partIds[std::size_t(child)]),
-                                              next.layout.areas[i]);
+                                              area ? QVariant(*area) : QVariant());
             QAccessible::updateAccessibility(&event);
         }
         if (next.layout.squareRects[i] != last.layout.squareRects[i])
             post(child, QAccessible::LocationChanged);
     }
     QAccessibleInterface *graphic = QAccessible::accessibleInterface(m_graphicId);
-    // The description is the children's words in one text; the name never changes.
-    if (wordsChanged) {
+    // The name never changes.
+    if (changes.description) {
         QAccessibleEvent event(graphic, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
     }

@@ -15,8 +15,8 @@
 class Form1;
 
 /// Where the figure's parts stand as it is drawn now: the vertices 1, 2, 3 and the squares
-/// in the figure's drawing order, blue on side 2-3, green on 1-2, red on 3-1, as in
-/// ui::FigureDescription. Rectangles are on the screen, points in world units.
+/// in the figure's drawing order, as in ui::FigureDescription. Rectangles are on the screen,
+/// points in world units.
 struct FigureLayout
 {
     QRect client;
@@ -25,7 +25,6 @@ struct FigureLayout
     std::array<bool, 3> vertexOutside;
     /// Each square's corners in the order A, B, D, E: a convex outline to hit-test.
     std::array<std::array<QPointF, 4>, 3> squareCorners;
-    std::array<double, 3> areas;
     std::array<QRect, 3> squareRects;
 };
 
@@ -75,24 +74,13 @@ private:
     struct Announced
     {
         FigureLayout layout;
-        std::array<std::string, 3> areaTexts;
-        std::array<bool, 3> shown;
-    };
-
-    /// An area as printed, kept with the value it was formatted from.
-    struct AreaText
-    {
-        double area;
-        std::string text;
+        ui::FigureDescription words;
     };
 
     ui::DescriptionInputs inputs() const;
     /// Throws RuntimeError as the figure's geometry does.
     FigureLayout computeLayout() const;
-    std::array<std::int16_t, 3> squareCheckStates() const;
-    /// Formatting is most of what the words cost: an area that did not change keeps its text.
-    const std::string &areaText(std::size_t square, double area);
-    void describeCheckBoxes(const FigureLayout &layout, const std::array<bool, 3> &shown);
+    void describeCheckBoxes(const ui::FigureDescription &words);
     void announce(Announced next);
     void post(int child, QAccessible::Event type) const;
 
@@ -104,7 +92,6 @@ private:
     /// The vertices, then the squares, as the graphic's children.
     std::array<QAccessible::Id, 6> m_partIds{};
     std::optional<Announced> m_announced;
-    std::array<std::optional<AreaText>, 3> m_areaTexts;
     std::array<std::optional<std::string>, 3> m_checkBoxWords;
     std::optional<ui::DescriptionInputs> m_describedFor;
     ui::FigureDescription m_description;

@@ -1,5 +1,7 @@
 #include "app/formcontrols.h"
 
+#include "app/raster/qtcolour.h"
+
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -8,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString title = QStringLiteral("三角形の辺の上にできる正方形の面積の比較");
 
 const QString programFace = QStringLiteral("Pythagoras Gothic");
 
@@ -22,14 +22,19 @@ void loadProgramFace()
         qWarning("pythagoras: the window's face could not be loaded; the system's fonts stand in for it");
 }
 
-QFont gothic(int pixelSize, QFont::Weight weight)
+QFont gothic(const ui::ControlFont &design)
 {
     QFont font(programFace);
     font.setStyleHint(QFont::SansSerif);
     // Pixel sizes, as designed at 96 dots per inch: the controls' boxes are fixed in pixels.
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
+    font.setPixelSize(design.pixelSize);
+    font.setWeight(design.bold ? QFont::Bold : QFont::Normal);
     return font;
+}
+
+QRect rect(const ui::ControlBox &box)
+{
+    return QRect(box.left, box.top, box.width, box.height);
 }
 
 // The designed backgrounds are light whatever the desktop's theme; their texts take the
@@ -58,12 +63,12 @@ QLabel *label(QWidget &form, const QString &text, const QRect &geometry)
     return label;
 }
 
-QCheckBox *checkBox(QWidget &form, const QString &caption, int top, const QColor &tint)
+QCheckBox *checkBox(QWidget &form, const ui::CheckBoxDesign &design)
 {
-    auto *box = new QCheckBox(caption, &form);
-    box->setGeometry(8, top, 121, 25);
-    box->setFont(gothic(19, QFont::Normal));
-    fillBackground(*box, tint);
+    auto *box = new QCheckBox(QString::fromStdString(ui::checkBoxCaption(design.box)), &form);
+    box->setGeometry(rect(design.place));
+    box->setFont(gothic(ui::CheckBoxFont));
+    fillBackground(*box, toQColor(design.tint));
     // A press beside the indicator or caption would otherwise reach the window.
     box->setAttribute(Qt::WA_NoMousePropagation);
     return box;
@@ -74,28 +79,28 @@ QCheckBox *checkBox(QWidget &form, const QString &caption, int top, const QColor
 FormControls buildFormControls(QWidget &form)
 {
     loadProgramFace();
+    const QString title = QString::fromUtf8(ui::WindowTitle);
     form.setWindowTitle(title);
-    // The window's own font, which the instruction label and the area texts use: the
-    // Gothic face at 11 pixels, so that the instruction wraps into two lines within its box.
-    form.setFont(gothic(11, QFont::Normal));
-    form.resize(DesignedClientWidth, DesignedClientHeight);
+    form.setFont(gothic(ui::WindowFont));
+    form.resize(ui::DesignedClientWidth, ui::DesignedClientHeight);
 
     FormControls controls;
     // Created in tab order, so that Tab runs Check1, Check2, Check3 and round again.
-    controls.Check1 = checkBox(form, QStringLiteral("赤の正方形"), 80, QColor(255, 192, 192));
-    controls.Check2 = checkBox(form, QStringLiteral("緑の正方形"), 112, QColor(192, 255, 192));
-    controls.Check3 = checkBox(form, QStringLiteral("青の正方形"), 144, QColor(192, 255, 255));
+    controls.Check1 = checkBox(form, ui::CheckBoxes[0]);
+    controls.Check2 = checkBox(form, ui::CheckBoxes[1]);
+    controls.Check3 = checkBox(form, ui::CheckBoxes[2]);
     QWidget::setTabOrder(controls.Check1, controls.Check2);
     QWidget::setTabOrder(controls.Check2, controls.Check3);
 
-    controls.Label2 = label(form, QStringLiteral("面積を表示したいものにチェックを入れる"), QRect(8, 48, 129, 25));
-    // The title label's designed height is that of one line of the designed face; it grows
-    // to the line height of the face that stands in for it.
-    const QFont titleFont = gothic(21, QFont::Bold);
-    const int titleHeight = QFontMetrics(titleFont).boundingRect(QRect(0, 0, 431, 100), Qt::TextWordWrap, title).height();
-    controls.Label1 = label(form, title, QRect(8, 8, 431, std::max(21, titleHeight)));
+    controls.Label2 = label(form, QString::fromUtf8(ui::Label2Text), rect(ui::Label2Box));
+    const QFont titleFont = gothic(ui::Label1Font);
+    QRect titleBox = rect(ui::Label1Box);
+    const int titleHeight =
+        QFontMetrics(titleFont).boundingRect(QRect(0, 0, titleBox.width(), 100), Qt::TextWordWrap, title).height();
+    titleBox.setHeight(std::max(titleBox.height(), titleHeight));
+    controls.Label1 = label(form, title, titleBox);
     controls.Label1->setFont(titleFont);
-    fillBackground(*controls.Label1, Qt::white);
+    fillBackground(*controls.Label1, toQColor(ui::Label1Background));
 
     controls.Check1->setFocus();
     return controls;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/designedclientsize.h"
+#include "ui/formdesign.h"
 
 class QCheckBox;
 class QLabel;

@@ -33,8 +33,7 @@ double orientationFactor(double Pi, double x1, double y1, double x2, double y2, 
     const volatile double constructionAngle = Pi * 45 / 180;
     testFloatingPointStatus({constructionAngle});
 
-    // Twice the signed area: positive when 1 -> 2 -> 3 runs counterclockwise (y up).
-    const double orientation = (x1 * y2 + x2 * y3 + x3 * y1) - (x1 * y3 + x2 * y1 + x3 * y2);
+    const double orientation = twiceSignedArea({{{x1, y1}, {x2, y2}, {x3, y3}}});
     // The outside lies right of every directed side of a counterclockwise triangle, so
     // its squares need the negative factor; a degenerate triangle is taken as clockwise.
     const double angle = orientation > 0 ? -constructionAngle : constructionAngle;
@@ -47,9 +46,7 @@ void DrawSquares(DrawingSurface &surface, const SceneState &scene, double x1, do
     const double t = orientationFactor(scene.Pi, x1, y1, x2, y2, x3, y3);
     const Triangle triangle = {{{x1, y1}, {x2, y2}, {x3, y3}}};
 
-    // Blue 2-3 first, then green 1-2, then red 3-1: later colours cover earlier ones where
-    // squares meet.
-    for (const std::size_t index : {1, 0, 2}) {
+    for (const std::size_t index : squareDrawingOrder) {
         const Side &side = triangleSides[index];
         const Point a = triangle[side.from];
         const Point b = triangle[side.to];

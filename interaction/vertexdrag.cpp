@@ -20,22 +20,13 @@ std::size_t vertexIndex(std::int16_t k)
     return k == 1 ? 0 : k == 2 ? 1 : 2;
 }
 
-double &vertexX(SceneState &scene, std::int16_t k)
-{
-    static constexpr double SceneState::*x[] = {&SceneState::X1, &SceneState::X2, &SceneState::X3};
-    return scene.*x[vertexIndex(k)];
-}
+constexpr double SceneState::*vertexXs[] = {&SceneState::X1, &SceneState::X2, &SceneState::X3};
+constexpr double SceneState::*vertexYs[] = {&SceneState::Y1, &SceneState::Y2, &SceneState::Y3};
 
-double &vertexY(SceneState &scene, std::int16_t k)
+double distanceToVertex(const SceneState &scene, std::int16_t k, float x, float y)
 {
-    static constexpr double SceneState::*y[] = {&SceneState::Y1, &SceneState::Y2, &SceneState::Y3};
-    return scene.*y[vertexIndex(k)];
-}
-
-double distanceToVertex(SceneState &scene, std::int16_t k, float x, float y)
-{
-    const double dx = double(x) - vertexX(scene, k);
-    const double dy = double(y) - vertexY(scene, k);
+    const double dx = double(x) - scene.*vertexXs[vertexIndex(k)];
+    const double dy = double(y) - scene.*vertexYs[vertexIndex(k)];
     const volatile double distance = std::sqrt(dx * dx + dy * dy);
     testFloatingPointStatus({distance});
     return distance;
@@ -50,7 +41,7 @@ void dragStep(SceneState &scene, DrawingSurface &surface, std::int16_t k, float 
     const volatile double sy = Snap(y);
     testFloatingPointStatus({sx, sy});
 
-    geometry::Triangle triangle = {{{scene.X1, scene.Y1}, {scene.X2, scene.Y2}, {scene.X3, scene.Y3}}};
+    geometry::Triangle triangle = geometry::triangleOf(scene);
     const std::size_t moving = vertexIndex(k);
     triangle[moving] = {sx, sy};
     // The two sides meeting at the moving vertex.
@@ -60,8 +51,8 @@ void dragStep(SceneState &scene, DrawingSurface &surface, std::int16_t k, float 
     geometry::DrawSquares(surface, scene, triangle[0].x, triangle[0].y, triangle[1].x, triangle[1].y,
                           triangle[2].x, triangle[2].y);
 
-    vertexX(scene, k) = sx;
-    vertexY(scene, k) = sy;
+    scene.*vertexXs[moving] = sx;
+    scene.*vertexYs[moving] = sy;
 }
 
 }
@@ -72,19 +63,24 @@ double Snap(float v)
     return std::floor(double(v) + 0.5);
 }
 
+std::optional<std::int16_t> pickedVertex(const SceneState &scene, float x, float y)
+{
+    for (std::int16_t k = 1; k <= 3; ++k)
+        if (distanceToVertex(scene, k, x, y) < pickRadius)
+            return k;
+    return std::nullopt;
+}
+
 void MouseDown(SceneState &scene, DrawingSurface &surface, float x, float y)
 {
     if (scene.DragMode == DragModes::Dragging) {
         scene.DragMode = DragModes::Idle;
         return;
     }
-    for (std::int16_t k = 1; k <= 3; ++k) {
-        if (distanceToVertex(scene, k, x, y) < pickRadius) {
-            dragStep(scene, surface, k, x, y);
-            scene.DragVertex = k;
-            scene.DragMode = DragModes::Dragging;
-            return;
-        }
+    if (const std::optional<std::int16_t> k = pickedVertex(scene, x, y)) {
+        dragStep(scene, surface, *k, x, y);
+        scene.DragVertex = *k;
+        scene.DragMode = DragModes::Dragging;
     }
 }
 

@@ -19,6 +19,10 @@ struct SceneState
     double Y1 = 0;
     double Y2 = 0;
     double Y3 = 0;
+
+    /// Every field alike; the one comparison of scenes that the program and its tests use.
+    bool operator==(const SceneState &other) const;
+    bool operator!=(const SceneState &other) const { return !(*this == other); }
 };
 
 namespace DragModes {

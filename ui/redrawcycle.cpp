@@ -31,8 +31,8 @@ void Activate(SceneState &scene, DrawingSurface &surface)
 
     surface.AutoRedraw(false);
     surface.FontSize(40);
-    surface.DrawWidth(10);
-    const geometry::Triangle triangle = {{{scene.X1, scene.Y1}, {scene.X2, scene.Y2}, {scene.X3, scene.Y3}}};
+    surface.DrawWidth(FigurePenWidth);
+    const geometry::Triangle triangle = geometry::triangleOf(scene);
     for (const geometry::Side &side : geometry::triangleSides)
         geometry::drawSide(surface, triangle, side);
     geometry::DrawSquares(surface, scene, scene.X1, scene.Y1, scene.X2, scene.Y2, scene.X3, scene.Y3);

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 class DrawingSurface;
 struct SceneState;
 
 namespace ui {
 
+/// The pen of the triangle and its squares, in pixels; half of it lies outside their corners.
+inline constexpr std::int16_t FigurePenWidth = 10;
+
 /// The full redraw, run as the window's Activate handler: the dotted grid into the
 /// persistent layer, then the triangle and its squares into the transient layer. It leaves
-/// the settings that all later drawing uses: transient layer, 10-pixel pen, font size 40.
+/// the settings that all later drawing uses: transient layer, the figure's pen, font size 40.
 void Activate(SceneState &scene, DrawingSurface &surface);
 
 /// The Resize handler: recomputes the world window for the new client area while keeping

@@ -4,7 +4,7 @@
 #include "interaction/vertexdrag.h"
 #include "scene/sceneinitialiser.h"
 #include "scene/scenestate.h"
-#include "ui/designedclientsize.h"
+#include "ui/formdesign.h"
 #include "ui/eventboundary.h"
 #include "ui/figuredescription.h"
 #include "ui/redrawcycle.h"
@@ -62,7 +62,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void form1Load(double devicePixelRatio)
 {
     dispatch("Load", [&] {
-        form.surface.resize(DesignedClientWidth, DesignedClientHeight, devicePixelRatio);
+        form.surface.resize(ui::DesignedClientWidth, ui::DesignedClientHeight, devicePixelRatio);
         scene::Load(form.scene, form.surface);
     });
 }
@@ -110,9 +110,7 @@ EMSCRIPTEN_KEEPALIVE void form1Click()
 EMSCRIPTEN_KEEPALIVE void form1Describe()
 {
     dispatch("Describe", [] {
-        const ui::DescriptionInputs inputs = ui::descriptionInputs(
-            form.scene, {form.surface.Value(CheckBox::Check1), form.surface.Value(CheckBox::Check2),
-                         form.surface.Value(CheckBox::Check3)});
+        const ui::DescriptionInputs inputs = ui::descriptionInputs(form.scene, form.surface);
         if (inputs == form.described)
             return;
         const FigureTexts texts = figureTexts(ui::describeFigure(form.scene, inputs.checks));

@@ -2,7 +2,7 @@
 
 #include "interaction/vertexdrag.h"
 #include "scene/sceneinitialiser.h"
-#include "ui/designedclientsize.h"
+#include "ui/formdesign.h"
 #include "ui/eventboundary.h"
 #include "ui/redrawcycle.h"
 #include "surface/runtimeerror.h"
@@ -71,7 +71,7 @@ Form1 &Form1::create(HINSTANCE instance)
     // area of the screen: too large a window opens at the size that fits, and the figure follows.
     const UINT dotsPerInch = GetDpiForSystem();
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT frame{0, 0, scaled(DesignedClientWidth, int(dotsPerInch)), scaled(DesignedClientHeight, int(dotsPerInch))};
+    RECT frame{0, 0, scaled(ui::DesignedClientWidth, int(dotsPerInch)), scaled(ui::DesignedClientHeight, int(dotsPerInch))};
     AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dotsPerInch);
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
@@ -138,7 +138,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         buildControls();
         dispatch("Load", [&] {
             // As on the desktop, Load runs at the designed size before the window has one of its own.
-            m_surface.resize(scaled(DesignedClientWidth, m_dotsPerInch), scaled(DesignedClientHeight, m_dotsPerInch),
+            m_surface.resize(scaled(ui::DesignedClientWidth, m_dotsPerInch), scaled(ui::DesignedClientHeight, m_dotsPerInch),
                              m_dotsPerInch);
             scene::Load(m_scene, m_surface);
         });
@@ -220,8 +220,7 @@ FigureAccessible *Form1::makeAccessible()
     return FigureAccessible::create(
         m_window,
         [this] {
-            return ui::descriptionInputs(m_scene, {m_surface.Value(CheckBox::Check1), m_surface.Value(CheckBox::Check2),
-                                                   m_surface.Value(CheckBox::Check3)});
+            return ui::descriptionInputs(m_scene, m_surface);
         },
         [this](const ui::DescriptionInputs &inputs) { return ui::describeFigure(m_scene, inputs.checks); });
 }

@@ -2,7 +2,7 @@
 // frame, size and controls, that draws nothing. What the program spends beyond it, at its
 // start, in memory and on a drag, is the figure's.
 
-#include "ui/designedclientsize.h"
+#include "ui/formdesign.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -73,7 +73,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 
     const UINT dotsPerInch = GetDpiForSystem();
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT frame{0, 0, scaled(DesignedClientWidth, dotsPerInch), scaled(DesignedClientHeight, dotsPerInch)};
+    RECT frame{0, 0, scaled(ui::DesignedClientWidth, dotsPerInch), scaled(ui::DesignedClientHeight, dotsPerInch)};
     AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dotsPerInch);
     HWND window = CreateWindowExW(0, windowClassInfo.lpszClassName, title, style, scaled(113, dotsPerInch) + frame.left,
                                   scaled(70, dotsPerInch) + frame.top, frame.right - frame.left,

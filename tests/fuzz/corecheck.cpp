@@ -6,7 +6,7 @@
 #include "scene/sceneinitialiser.h"
 #include "scene/scenestate.h"
 #include "surface/runtimeerror.h"
-#include "ui/designedclientsize.h"
+#include "ui/formdesign.h"
 #include "ui/redrawcycle.h"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ class Player
 {
 public:
     Player()
-        : m_surface(DesignedClientWidth, DesignedClientHeight), m_reference(DesignedClientWidth, DesignedClientHeight)
+        : m_surface(ui::DesignedClientWidth, ui::DesignedClientHeight), m_reference(ui::DesignedClientWidth, ui::DesignedClientHeight)
     {
     }
 
@@ -369,10 +369,10 @@ private:
     SceneState m_scene;
     LayerRecorder m_surface;
     std::array<std::int16_t, 3> m_values{};
-    int m_clientWidth = DesignedClientWidth;
-    int m_clientHeight = DesignedClientHeight;
-    int m_shapeWidth = DesignedClientWidth;
-    int m_shapeHeight = DesignedClientHeight;
+    int m_clientWidth = ui::DesignedClientWidth;
+    int m_clientHeight = ui::DesignedClientHeight;
+    int m_shapeWidth = ui::DesignedClientWidth;
+    int m_shapeHeight = ui::DesignedClientHeight;
     Drawing m_drawing = Drawing::FullRedraw;
     int m_dragStepVertex = 0;
     std::pair<float, float> m_pointer;
