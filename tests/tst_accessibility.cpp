@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "ui/figuredescription.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -165,8 +166,12 @@ QStringList differences(const std::map<QString, Reading> &before, const std::map
             QSKIP("no accessibility bridge on this platform: tests/atspi runs this on X11"); \
     } while (false)
 
-const QString startWords = "頂点1 (-4, 3)。頂点2 (-4, -2)。頂点3 (3, -2)。青の正方形、辺2-3、面積49 (非表示)。"
-                           "緑の正方形、辺1-2、面積25 (非表示)。赤の正方形、辺3-1、面積74 (非表示)。";
+// The words are the core's, whose texts its own tests spell out: here they must reach the
+// client as they are.
+ui::FigureDescription coreWords(Form1 &form)
+{
+    return ui::describeFigure(form.scene(), ui::descriptionInputs(form.scene(), form.surface()).checks);
+}
 
 }
 
@@ -182,6 +187,8 @@ private slots:
     void graphicStatesTheFigure();
     void partsStandWhereTheyAreDrawn_data();
     void partsStandWhereTheyAreDrawn();
+    void hitTestFindsWhatAPressPicks_data();
+    void hitTestFindsWhatAPressPicks();
     void checkBoxesNameTheirSquares_data();
     void checkBoxesNameTheirSquares();
     void eventsTellWhatChanged_data();
@@ -227,7 +234,8 @@ void AccessibilityTest::graphicStatesTheFigure()
     ShownForm shown;
     QAccessibleInterface *graphic = shown.graphic();
     QCOMPARE(graphic->text(QAccessible::Name), QStringLiteral("三角形と辺の上の正方形の図"));
-    QCOMPARE(graphic->text(QAccessible::Description), startWords);
+    QCOMPARE(graphic->text(QAccessible::Description), QString::fromStdString(coreWords(shown.form).description));
+    QVERIFY(!graphic->text(QAccessible::Description).contains(QStringLiteral("面積4")));
     QCOMPARE(graphic->rect(), QRect(shown.form.mapToGlobal(QPoint(0, 0)), shown.form.size()));
     QCOMPARE(graphic->window(), shown.form.windowHandle());
     // Beside the controls, a point of the client area is the figure's.
@@ -239,35 +247,44 @@ void AccessibilityTest::graphicStatesTheFigure()
 void AccessibilityTest::partsStandWhereTheyAreDrawn_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("name");
     QTest::addColumn<QPointF>("inside");
+    QTest::addColumn<bool>("ticked");
     QTest::addColumn<QVariant>("value");
 
-    // A point well inside each part: the vertex itself, the centre of each square.
-    QTest::addRow("vertex 1") << 0 << "頂点1 (-4, 3)" << QPointF(-4, 3) << QVariant();
-    QTest::addRow("vertex 2") << 1 << "頂点2 (-4, -2)" << QPointF(-4, -2) << QVariant();
-    QTest::addRow("vertex 3") << 2 << "頂点3 (3, -2)" << QPointF(3, -2) << QVariant();
-    QTest::addRow("blue square") << 3 << "青の正方形、辺2-3、面積49 (非表示)" << QPointF(-0.5, -5.5) << QVariant(49.0);
-    QTest::addRow("green square") << 4 << "緑の正方形、辺1-2、面積25 (非表示)" << QPointF(-6.5, 0.5)
-                                  << QVariant(25.0);
+    // A point well inside each part: the vertex itself, the centre of each square. A square's
+    // area is its value only while its box prints it.
+    QTest::addRow("vertex 1") << 0 << QPointF(-4, 3) << false << QVariant();
+    QTest::addRow("vertex 2") << 1 << QPointF(-4, -2) << false << QVariant();
+    QTest::addRow("vertex 3") << 2 << QPointF(3, -2) << false << QVariant();
+    QTest::addRow("blue square, box clear") << 3 << QPointF(-0.5, -5.5) << false << QVariant();
+    QTest::addRow("blue square, box ticked") << 3 << QPointF(-0.5, -5.5) << true << QVariant(49.0);
+    QTest::addRow("green square, box ticked") << 4 << QPointF(-6.5, 0.5) << true << QVariant(25.0);
     // The value is the area the figure computes, one unit in the last place above 74.
-    QTest::addRow("red square") << 5 << "赤の正方形、辺3-1、面積74 (非表示)" << QPointF(2, 4)
-                                << QVariant(74.00000000000001);
+    QTest::addRow("red square, box clear") << 5 << QPointF(2, 4) << false << QVariant();
+    QTest::addRow("red square, box ticked") << 5 << QPointF(2, 4) << true << QVariant(74.00000000000001);
 }
 
 void AccessibilityTest::partsStandWhereTheyAreDrawn()
 {
     QFETCH(int, index);
-    QFETCH(QString, name);
     QFETCH(QPointF, inside);
+    QFETCH(bool, ticked);
     QFETCH(QVariant, value);
 
     ShownForm shown;
+    if (ticked) {
+        const FormControls &c = shown.form.controls();
+        for (QCheckBox *box : {c.Check1, c.Check2, c.Check3})
+            shown.click(box);
+        shown.told();
+    }
     QAccessibleInterface *graphic = shown.graphic();
     QCOMPARE(graphic->childCount(), 6);
     QAccessibleInterface *part = graphic->child(index);
     QCOMPARE(part->role(), QAccessible::Graphic);
-    QCOMPARE(part->text(QAccessible::Name), name);
+    const ui::FigureDescription words = coreWords(shown.form);
+    QCOMPARE(part->text(QAccessible::Name),
+             QString::fromStdString(index < 3 ? words.vertices[std::size_t(index)] : words.squares[std::size_t(index - 3)]));
     QCOMPARE(part->parent(), graphic);
     QCOMPARE(graphic->indexOfChild(part), index);
     QCOMPARE(part->childCount(), 0);
@@ -286,27 +303,53 @@ void AccessibilityTest::partsStandWhereTheyAreDrawn()
                  QByteArray::number(value.toDouble(), 'g', 17));
 }
 
+void AccessibilityTest::hitTestFindsWhatAPressPicks_data()
+{
+    QTest::addColumn<int>("pixelsRight");
+    QTest::addColumn<bool>("picked");
+
+    // 960 pixels across give 32 pixels to the unit, so that a pixel lies one unit right of
+    // vertex 1 at (-4, 3), to within a unit in the last place of its height.
+    QTest::addRow("0.9 units") << 29 << true;
+    QTest::addRow("1 unit") << 32 << false;
+    QTest::addRow("1.1 units") << 35 << false;
+}
+
+void AccessibilityTest::hitTestFindsWhatAPressPicks()
+{
+    QFETCH(int, pixelsRight);
+    QFETCH(bool, picked);
+
+    ShownForm shown;
+    shown.form.resize(960, 630);
+    QTRY_COMPARE(shown.form.width(), 960);
+    const QPoint client(352 + pixelsRight, 219);
+    const QPoint screen = shown.form.mapToGlobal(client);
+    QAccessibleInterface *vertex1 = shown.graphic()->child(0);
+    QCOMPARE(shown.graphic()->childAt(screen.x(), screen.y()) == vertex1, picked);
+
+    QTest::mousePress(shown.form.windowHandle(), Qt::LeftButton, Qt::NoModifier, client);
+    QCOMPARE(shown.form.scene().DragMode == DragModes::Dragging, picked);
+    QTest::mouseRelease(shown.form.windowHandle(), Qt::LeftButton, Qt::NoModifier, client);
+}
+
 void AccessibilityTest::checkBoxesNameTheirSquares_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<Qt::CheckState>("state");
-    QTest::addColumn<QString>("description");
 
-    QTest::addRow("Check1 clear") << 1 << Qt::Unchecked << "赤の正方形、辺3-1";
-    QTest::addRow("Check2 clear") << 2 << Qt::Unchecked << "緑の正方形、辺1-2";
-    QTest::addRow("Check3 clear") << 3 << Qt::Unchecked << "青の正方形、辺2-3";
-    QTest::addRow("Check1 ticked") << 1 << Qt::Checked << "赤の正方形、辺3-1、面積74";
-    QTest::addRow("Check2 ticked") << 2 << Qt::Checked << "緑の正方形、辺1-2、面積25";
-    QTest::addRow("Check3 ticked") << 3 << Qt::Checked << "青の正方形、辺2-3、面積49";
+    for (const int box : {1, 2, 3}) {
+        QTest::addRow("Check%d clear", box) << box << Qt::Unchecked;
+        QTest::addRow("Check%d ticked", box) << box << Qt::Checked;
+    }
     // A greyed box prints its area too.
-    QTest::addRow("Check3 greyed") << 3 << Qt::PartiallyChecked << "青の正方形、辺2-3、面積49";
+    QTest::addRow("Check3 greyed") << 3 << Qt::PartiallyChecked;
 }
 
 void AccessibilityTest::checkBoxesNameTheirSquares()
 {
     QFETCH(int, box);
     QFETCH(Qt::CheckState, state);
-    QFETCH(QString, description);
     requireLiveBridge();
 
     ShownForm shown;
@@ -314,39 +357,50 @@ void AccessibilityTest::checkBoxesNameTheirSquares()
     QCheckBox *check = box == 1 ? c.Check1 : box == 2 ? c.Check2 : c.Check3;
     check->setCheckState(state);
     shown.told();
-    QCOMPARE(QAccessible::queryAccessibleInterface(check)->text(QAccessible::Description), description);
+    QCOMPARE(QAccessible::queryAccessibleInterface(check)->text(QAccessible::Description),
+             QString::fromStdString(coreWords(shown.form).checkBoxes[std::size_t(box - 1)]));
 }
 
 void AccessibilityTest::eventsTellWhatChanged_data()
 {
     QTest::addColumn<Action>("action");
-    QTest::addColumn<QString>("words");
     QTest::addColumn<QStringList>("events");
 
     const QStringList everyPlace{"vertex 1: LocationChanged",   "vertex 2: LocationChanged",
                                  "vertex 3: LocationChanged",   "blue square: LocationChanged",
                                  "green square: LocationChanged", "red square: LocationChanged",
                                  "graphic: LocationChanged"};
+    const QStringList redShownOrHidden{"Check1: DescriptionChanged", "red square: NameChanged",
+                                       "red square: ValueChanged", "graphic: DescriptionChanged"};
 
+    // The boxes are clear: the squares move, and say no area.
     QTest::addRow("drag vertex 1 two units up")
         << Action([](ShownForm &s) { s.press(-4, 3), s.moveTo(-4, 5), s.release(-4, 5); })
-        << "頂点1 (-4, 5)。頂点2 (-4, -2)。頂点3 (3, -2)。青の正方形、辺2-3、面積49 (非表示)。"
-           "緑の正方形、辺1-2、面積49 (非表示)。赤の正方形、辺3-1、面積98 (非表示)。"
-        << QStringList{"vertex 1: NameChanged",      "vertex 1: LocationChanged", "green square: NameChanged",
+        << QStringList{"vertex 1: NameChanged", "vertex 1: LocationChanged", "green square: LocationChanged",
+                       "red square: LocationChanged", "graphic: DescriptionChanged"};
+    QTest::addRow("drag vertex 1 two units up, every box ticked")
+        << Action([](ShownForm &s) {
+               const FormControls &c = s.form.controls();
+               for (QCheckBox *box : {c.Check1, c.Check2, c.Check3})
+                   s.click(box);
+               s.told();
+               QTest::qWait(announcementInterval + 10);
+               s.press(-4, 3), s.moveTo(-4, 5), s.release(-4, 5);
+           })
+        << QStringList{"Check1: DescriptionChanged", "Check2: DescriptionChanged", "Check3: DescriptionChanged",
+                       "blue square: NameChanged",   "blue square: ValueChanged",  "green square: NameChanged",
+                       "green square: ValueChanged", "red square: NameChanged",    "red square: ValueChanged",
+                       "graphic: DescriptionChanged", "Check1: DescriptionChanged", "Check2: DescriptionChanged",
+                       "vertex 1: NameChanged",      "vertex 1: LocationChanged",  "green square: NameChanged",
                        "green square: ValueChanged", "green square: LocationChanged", "red square: NameChanged",
                        "red square: ValueChanged",   "red square: LocationChanged", "graphic: DescriptionChanged"};
     // Moves within a unit of the vertex are no drag steps: nothing changed, nothing is said.
     QTest::addRow("drag vertex 1 less than a unit")
-        << Action([](ShownForm &s) { s.press(-4, 3), s.moveTo(-4, 3.9), s.release(-4, 3.9); }) << startWords
-        << QStringList();
+        << Action([](ShownForm &s) { s.press(-4, 3), s.moveTo(-4, 3.9), s.release(-4, 3.9); }) << QStringList();
     QTest::addRow("press and move away from every vertex")
-        << Action([](ShownForm &s) { s.press(8, 8), s.moveTo(10, 8), s.release(10, 8); }) << startWords
-        << QStringList();
-    QTest::addRow("click the red box")
-        << Action([](ShownForm &s) { s.click(s.form.controls().Check1); })
-        << "頂点1 (-4, 3)。頂点2 (-4, -2)。頂点3 (3, -2)。青の正方形、辺2-3、面積49 (非表示)。"
-           "緑の正方形、辺1-2、面積25 (非表示)。赤の正方形、辺3-1、面積74 (表示中)。"
-        << QStringList{"Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged"};
+        << Action([](ShownForm &s) { s.press(8, 8), s.moveTo(10, 8), s.release(10, 8); }) << QStringList();
+    QTest::addRow("click the red box") << Action([](ShownForm &s) { s.click(s.form.controls().Check1); })
+                                       << redShownOrHidden;
     // Changes further apart than an announcement interval are told one by one; within one
     // interval, only the last state is told, and a box ticked and cleared again tells nothing.
     QTest::addRow("click the red box on and, a while later, off again")
@@ -356,9 +410,7 @@ void AccessibilityTest::eventsTellWhatChanged_data()
                QTest::qWait(announcementInterval + 10);
                s.click(s.form.controls().Check1);
            })
-        << startWords
-        << QStringList{"Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged",
-                       "Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged"};
+        << redShownOrHidden + redShownOrHidden;
     QTest::addRow("click the red box on, then off and on again at once")
         << Action([](ShownForm &s) {
                s.click(s.form.controls().Check1);
@@ -366,17 +418,12 @@ void AccessibilityTest::eventsTellWhatChanged_data()
                s.click(s.form.controls().Check1);
                s.click(s.form.controls().Check1);
            })
-        << "頂点1 (-4, 3)。頂点2 (-4, -2)。頂点3 (3, -2)。青の正方形、辺2-3、面積49 (非表示)。"
-           "緑の正方形、辺1-2、面積25 (非表示)。赤の正方形、辺3-1、面積74 (表示中)。"
-        << QStringList{"Check1: DescriptionChanged", "red square: NameChanged", "graphic: DescriptionChanged"};
+        << redShownOrHidden;
     // The grid keeps 30 units across: a taller window moves every part, and says nothing new.
-    QTest::addRow("resize taller") << Action([](ShownForm &s) { s.form.resize(847, 800); }) << startWords
-                                   << everyPlace;
+    QTest::addRow("resize taller") << Action([](ShownForm &s) { s.form.resize(847, 800); }) << everyPlace;
     // 150 pixels high, the world window reaches 2.66 units up: vertex 1 at 3 is outside.
     QTest::addRow("resize until vertex 1 is outside")
         << Action([](ShownForm &s) { s.form.resize(847, 150); })
-        << "頂点1 (-4, 3)、表示範囲の外。頂点2 (-4, -2)。頂点3 (3, -2)。青の正方形、辺2-3、面積49 (非表示)。"
-           "緑の正方形、辺1-2、面積25 (非表示)。赤の正方形、辺3-1、面積74 (非表示)。"
         << QStringList{"vertex 1: NameChanged"} + everyPlace.mid(0, 6) + QStringList{"graphic: DescriptionChanged"}
                + everyPlace.mid(6);
 }
@@ -384,7 +431,6 @@ void AccessibilityTest::eventsTellWhatChanged_data()
 void AccessibilityTest::eventsTellWhatChanged()
 {
     QFETCH(Action, action);
-    QFETCH(QString, words);
     QFETCH(QStringList, events);
     requireLiveBridge();
 
@@ -392,7 +438,7 @@ void AccessibilityTest::eventsTellWhatChanged()
     EventRecorder recorder(shown);
     action(shown);
     shown.told();
-    QCOMPARE(shown.graphic()->text(QAccessible::Description), words);
+    QCOMPARE(shown.graphic()->text(QAccessible::Description), QString::fromStdString(coreWords(shown.form).description));
     QCOMPARE(recorder.events(), events);
 }
 
