@@ -1,7 +1,9 @@
 #include "corecheck.h"
 
 #include "layerrecorder.h"
+#include "sceneinvariants.h"
 
+#include "geometry/triangle.h"
 #include "interaction/vertexdrag.h"
 #include "scene/sceneinitialiser.h"
 #include "scene/scenestate.h"
@@ -22,18 +24,6 @@ namespace {
 /// The handler that last drew the transient layer, which decides how its drawing relates
 /// to a full redraw's.
 enum class Drawing { FullRedraw, Click, DragStep };
-
-bool sameState(const SceneState &a, const SceneState &b)
-{
-    return a.WorldLeft == b.WorldLeft && a.WorldRight == b.WorldRight && a.WorldBottom == b.WorldBottom
-           && a.WorldTop == b.WorldTop && a.DragMode == b.DragMode && a.DragVertex == b.DragVertex && a.Pi == b.Pi
-           && a.X1 == b.X1 && a.X2 == b.X2 && a.X3 == b.X3 && a.Y1 == b.Y1 && a.Y2 == b.Y2 && a.Y3 == b.Y3;
-}
-
-bool sameTriangle(const SceneState &a, const SceneState &b)
-{
-    return a.X1 == b.X1 && a.X2 == b.X2 && a.X3 == b.X3 && a.Y1 == b.Y1 && a.Y2 == b.Y2 && a.Y3 == b.Y3;
-}
 
 std::string number(double value)
 {
@@ -211,11 +201,11 @@ private:
             return std::nullopt;
         // A failed initialiser fails before it changes anything, and the resize stops with it.
         if (failed) {
-            if (!sameState(m_scene, before))
+            if (m_scene != before)
                 return "scene: a failed resize changed " + stateText(before) + " into " + stateText(m_scene);
             return std::nullopt;
         }
-        if (!sameTriangle(m_scene, before) || m_scene.DragMode != DragModes::Idle)
+        if (geometry::triangleOf(m_scene) != geometry::triangleOf(before) || m_scene.DragMode != DragModes::Idle)
             return "scene: a resize must keep the triangle and end any drag, but turned " + stateText(before)
                    + " into " + stateText(m_scene);
         m_shapeWidth = event.width;
@@ -266,36 +256,13 @@ private:
 
     std::optional<std::string> sceneViolation() const
     {
-        const SceneState &scene = m_scene;
-        const std::pair<const char *, double> vertices[] = {{"X1", scene.X1}, {"Y1", scene.Y1}, {"X2", scene.X2},
-                                                            {"Y2", scene.Y2}, {"X3", scene.X3}, {"Y3", scene.Y3}};
-        for (const auto &[name, value] : vertices)
-            if (!std::isfinite(value) || std::floor(value) != value)
-                return std::string("scene: ") + name + " is " + number(value) + ", not a whole number";
-        if (scene.DragMode != DragModes::Idle && scene.DragMode != DragModes::Dragging)
-            return "scene: DragMode is " + std::to_string(scene.DragMode);
-        if (scene.DragVertex < 0 || scene.DragVertex > 3
-            || (scene.DragMode == DragModes::Dragging && scene.DragVertex == 0))
-            return "scene: DragVertex is " + std::to_string(scene.DragVertex) + " with DragMode "
-                   + std::to_string(scene.DragMode);
-        if (scene.WorldLeft != -15 || scene.WorldRight != 15)
-            return "scene: the world runs from " + number(scene.WorldLeft) + " to " + number(scene.WorldRight) + " in x";
-        if (!(scene.WorldBottom == -scene.WorldTop && scene.WorldTop >= 0))
-            return "scene: the world runs from " + number(scene.WorldBottom) + " to " + number(scene.WorldTop) + " in y";
-        // Grid cells are squares: the world's height follows the shape of the client area that
-        // the initialiser last ran for. Single precision, compounded over many resizes, stays
-        // well inside 1e-4.
-        const double expected = 30.0 * m_shapeHeight / m_shapeWidth;
-        const double height = scene.WorldTop - scene.WorldBottom;
-        if (std::fabs(height - expected) > 1e-4 * std::max(1.0, expected))
-            return "scene: the world is " + number(height) + " units high over a " + std::to_string(m_shapeWidth) + "x"
-                   + std::to_string(m_shapeHeight) + " client area, not " + number(expected);
-        return std::nullopt;
+        // The shape that the initialiser last ran for.
+        return ::sceneViolation(m_scene, m_shapeWidth, m_shapeHeight);
     }
 
     bool unchangedSinceLastComparison() const
     {
-        return m_compared && m_surface.operationCount() == m_comparedOperations && sameState(m_scene, m_comparedScene)
+        return m_compared && m_surface.operationCount() == m_comparedOperations && m_scene == m_comparedScene
                && m_values == m_comparedValues && m_drawing == m_comparedDrawing
                && m_dragStepVertex == m_comparedDragStepVertex;
     }

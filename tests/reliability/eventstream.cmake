@@ -8,6 +8,7 @@ add_library(event_stream STATIC
     ${CMAKE_CURRENT_LIST_DIR}/streamevent.cpp ${CMAKE_CURRENT_LIST_DIR}/streamevent.h
     ${CMAKE_CURRENT_LIST_DIR}/formdriver.cpp ${CMAKE_CURRENT_LIST_DIR}/formdriver.h
     ${CMAKE_CURRENT_LIST_DIR}/figurecheck.cpp ${CMAKE_CURRENT_LIST_DIR}/figurecheck.h
+    ${CMAKE_CURRENT_LIST_DIR}/sceneinvariants.cpp ${CMAKE_CURRENT_LIST_DIR}/sceneinvariants.h
     ${CMAKE_CURRENT_LIST_DIR}/streamrun.cpp ${CMAKE_CURRENT_LIST_DIR}/streamrun.h
 )
 target_include_directories(event_stream PUBLIC ${CMAKE_CURRENT_LIST_DIR})

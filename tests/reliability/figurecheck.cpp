@@ -1,4 +1,5 @@
 #include "figurecheck.h"
+#include "sceneinvariants.h"
 #include "surfaceprobe.h"
 
 #include "app/form1.h"
@@ -89,11 +90,6 @@ std::optional<QString> layerMismatch(const char *layer, const QImage &shown, con
         .arg(first);
 }
 
-QString number(double value)
-{
-    return QString::number(value, 'g', 17);
-}
-
 }
 
 FigureCheck::FigureCheck(Form1 &form, StandardErrorCapture &reports)
@@ -163,33 +159,9 @@ std::optional<QString> FigureCheck::reportMismatch()
 
 std::optional<QString> FigureCheck::sceneViolation() const
 {
-    const SceneState &scene = m_form.scene();
-    const std::pair<const char *, double> vertices[] = {{"X1", scene.X1}, {"Y1", scene.Y1}, {"X2", scene.X2},
-                                                        {"Y2", scene.Y2}, {"X3", scene.X3}, {"Y3", scene.Y3}};
-    for (const auto &[name, value] : vertices)
-        if (!std::isfinite(value) || std::floor(value) != value)
-            return QStringLiteral("scene: %1 is %2, not a whole number").arg(QLatin1String(name), number(value));
-    if (scene.DragMode != DragModes::Idle && scene.DragMode != DragModes::Dragging)
-        return QStringLiteral("scene: DragMode is %1").arg(scene.DragMode);
-    if (scene.WorldLeft != -15 || scene.WorldRight != 15)
-        return QStringLiteral("scene: the world runs from %1 to %2 in x")
-            .arg(number(scene.WorldLeft), number(scene.WorldRight));
-    if (!(scene.WorldBottom == -scene.WorldTop && scene.WorldTop >= 0))
-        return QStringLiteral("scene: the world runs from %1 to %2 in y")
-            .arg(number(scene.WorldBottom), number(scene.WorldTop));
-    // Grid cells are squares: the world's height follows the client area's shape. Single
-    // precision in the initialiser, compounded over many resizes, stays well inside 1e-4.
     const QSize client = m_form.size();
-    if (client.width() > 0) {
-        const double expected = 30.0 * client.height() / client.width();
-        const double height = scene.WorldTop - scene.WorldBottom;
-        if (std::fabs(height - expected) > 1e-4 * std::max(1.0, expected))
-            return QStringLiteral("scene: the world is %1 units high over a %2x%3 client area, not %4")
-                .arg(number(height))
-                .arg(client.width())
-                .arg(client.height())
-                .arg(number(expected));
-    }
+    if (const std::optional<std::string> violation = ::sceneViolation(m_form.scene(), client.width(), client.height()))
+        return QString::fromStdString(*violation);
     return std::nullopt;
 }
 

@@ -14,6 +14,24 @@
 #include <cfloat>
 #include <functional>
 
+/// The scene as a failure message gives it, in full precision: a step that left a vertex off
+/// the grid must not look equal to one on it.
+// Global, beside SceneState, where QCOMPARE looks for it.
+char *toString(const SceneState &scene)
+{
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    return qstrdup(QStringLiteral("(%1, %2) (%3, %4) (%5, %6), DragVertex %7, DragMode %8, world %9")
+                       .arg(exact(scene.X1), exact(scene.Y1), exact(scene.X2), exact(scene.Y2), exact(scene.X3),
+                            exact(scene.Y3))
+                       .arg(scene.DragVertex)
+                       .arg(scene.DragMode)
+                       .arg(QStringList{exact(scene.WorldLeft), exact(scene.WorldRight), exact(scene.WorldBottom),
+                                        exact(scene.WorldTop), exact(scene.Pi)}
+                                .join(QLatin1Char(' ')))
+                       .toUtf8()
+                       .constData());
+}
+
 namespace {
 
 /// The figure as the window holds it after start-up, with every area shown so that every
@@ -32,35 +50,6 @@ struct Figure
         surface.clearCalls();
     }
 };
-
-/// The triangle and the drag as the scene holds them, vertices in full precision: a step
-/// that left a vertex off the grid must not compare equal to one on it.
-struct Drag
-{
-    double X1, Y1, X2, Y2, X3, Y3;
-    std::int16_t DragVertex, DragMode;
-    bool operator==(const Drag &other) const
-    {
-        return X1 == other.X1 && Y1 == other.Y1 && X2 == other.X2 && Y2 == other.Y2 && X3 == other.X3
-               && Y3 == other.Y3 && DragVertex == other.DragVertex && DragMode == other.DragMode;
-    }
-};
-
-Drag dragOf(const SceneState &scene)
-{
-    return {scene.X1, scene.Y1, scene.X2, scene.Y2, scene.X3, scene.Y3, scene.DragVertex, scene.DragMode};
-}
-
-char *toString(const Drag &drag)
-{
-    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
-    return qstrdup(QStringLiteral("(%1, %2) (%3, %4) (%5, %6), DragVertex %7, DragMode %8")
-                       .arg(exact(drag.X1), exact(drag.Y1), exact(drag.X2), exact(drag.Y2), exact(drag.X3), exact(drag.Y3))
-                       .arg(drag.DragVertex)
-                       .arg(drag.DragMode)
-                       .toUtf8()
-                       .constData());
-}
 
 /// Something a handler does to the figure, after the figure was brought to where it starts.
 struct Action
@@ -136,12 +125,12 @@ void FaultInjectionTest::failedDragStepKeepsTheDrag()
 
     Figure figure;
     action.prepare(figure);
-    const Drag before = dragOf(figure.scene);
+    const SceneState before = figure.scene;
     figure.surface.failAt(failing);
     const int operationsBefore = figure.surface.operationCount();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, action.act(figure));
 
-    QCOMPARE(dragOf(figure.scene), before);
+    QCOMPARE(figure.scene, before);
     // Nothing after the failing operation ran.
     QCOMPARE(figure.surface.operationCount() - operationsBefore, failing);
 }
@@ -173,7 +162,7 @@ void FaultInjectionTest::failedInitialiserKeepsTheTriangle()
     interaction::MouseDown(figure.scene, figure.surface, 3, -2);
     interaction::MouseMove(figure.scene, figure.surface, 2, 5);
     interaction::MouseUp(figure.scene);
-    const Drag before = dragOf(figure.scene);
+    const SceneState before = figure.scene;
     figure.surface.clearCalls();
 
     figure.surface.setClientSize(client.width(), client.height());
@@ -185,7 +174,7 @@ void FaultInjectionTest::failedInitialiserKeepsTheTriangle()
         QCOMPARE(QString::fromStdString(error.operation()), operation);
     }
 
-    QCOMPARE(dragOf(figure.scene), before);
+    QCOMPARE(figure.scene, before);
     // The restore and the full redraw did not run.
     QCOMPARE(figure.surface.picture(), QList<Call>());
 }
