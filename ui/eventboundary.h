@@ -6,7 +6,7 @@
 
 /// Reports an error that abandoned a handler, naming the event. The core declares it and never
 /// defines it: each front end defines it once for its own place of reports (standard error on
-/// the desktop, the console in a browser, a message box and the debugger's output on Windows),
+/// the desktop, the console in a browser, the debugger's output on Windows),
 /// and so does every test program and harness that links the core's handlers. A program that
 /// forgets it does not link: the linker names reportAbandonedHandler as an undefined reference.
 void reportAbandonedHandler(const char *event, const std::exception *error) noexcept;
