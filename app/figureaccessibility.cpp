@@ -200,7 +200,9 @@ QAccessibleInterface *windowFactory(const QString &className, QObject *object)
 namespace {
 
 // Ten announcements a second at most: more than a screen reader can speak, few enough that a
-// drag pays next to nothing for them.
+// drag pays next to nothing for them. The events name the parts that changed, and a screen
+// reader speaks only the part it is on, so the first change is told at once; the page, which
+// writes a live region that is read out whole each time, waits instead for the figure to rest.
 constexpr std::chrono::milliseconds announcementInterval(100);
 
 }
