@@ -2,6 +2,7 @@
 
 #include "surface/runtimeerror.h"
 #include "ui/eventboundary.h"
+#include "widetext.h"
 
 #include <string>
 #include <utility>
@@ -24,12 +25,9 @@ HRESULT allocate(const std::string &utf8, BSTR *result)
 {
     if (!result)
         return E_INVALIDARG;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    *result = SysAllocStringLen(nullptr, UINT(length));
-    if (!*result)
-        return E_OUTOFMEMORY;
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), *result, length);
-    return S_OK;
+    const std::wstring text = wideText(utf8);
+    *result = SysAllocStringLen(text.data(), UINT(text.size()));
+    return *result ? S_OK : E_OUTOFMEMORY;
 }
 
 }

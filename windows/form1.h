@@ -55,7 +55,7 @@ private:
     HFONT m_titleFont = nullptr;
     HFONT m_checkBoxFont = nullptr;
     HFONT m_windowFont = nullptr;
-    HBRUSH m_white = nullptr;
+    HBRUSH m_label1Background = nullptr;
     std::array<HBRUSH, 3> m_tints{};
 
     SceneState m_scene;
