@@ -83,14 +83,10 @@ void FigureAccessible::tell()
 {
     m_lastTold = std::chrono::steady_clock::now();
     const ui::FigureDescription &figure = words();
-    if (figure.name != m_toldName) {
-        m_toldName = figure.name;
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_window, LONG(OBJID_CLIENT), CHILDID_SELF);
-    }
-    if (figure.description != m_toldDescription) {
-        m_toldDescription = figure.description;
+    const ui::FigureChanges changes = ui::changesBetween(m_told, figure);
+    m_told = figure;
+    if (changes.description)
         NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_window, LONG(OBJID_CLIENT), CHILDID_SELF);
-    }
 }
 
 const ui::FigureDescription &FigureAccessible::words()

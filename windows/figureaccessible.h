@@ -82,9 +82,9 @@ private:
     Describe m_describe;
     std::optional<ui::DescriptionInputs> m_described;
     ui::FigureDescription m_words;
-    /// What the last events told, to tell next only what differs from it.
-    std::string m_toldName;
-    std::string m_toldDescription;
+    /// The words as the last events told them, none before the first, to tell next only what
+    /// differs from them. The name is the same for every figure.
+    ui::FigureDescription m_told;
     std::optional<std::chrono::steady_clock::time_point> m_lastTold;
     bool m_waiting = false;
 };
