@@ -88,7 +88,7 @@ Form1 &Form1::create(HINSTANCE instance)
 }
 
 Form1::Form1(HWND window)
-    : m_window(window), m_surface(window), m_accessible(nullptr, [](FigureAccessible *object) { object->Release(); })
+    : m_window(window), m_surface(window)
 {
 }
 
@@ -110,9 +110,13 @@ LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM wParam
     return form->handleMessage(message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1::checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+LRESULT CALLBACK Form1::checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
                                           DWORD_PTR form)
 {
+    // The box as the system's object says it, described in the figure's words for its square.
+    if (message == WM_GETOBJECT && LONG(lParam) == LONG(OBJID_CLIENT))
+        if (FigureAccessible *accessible = reinterpret_cast<Form1 *>(form)->accessible())
+            return accessible->answerForCheckBox(index, wParam);
     const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
     // A box's state changes through this message, whoever changes it: the box itself on a
     // click or the space key, or an assistive tool.
@@ -191,11 +195,8 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT:
         if (LONG(lParam) != LONG(OBJID_CLIENT))
             break;
-        // Made when a client first asks: until then nobody listens, and a drag step costs nothing here.
-        if (!m_accessible)
-            dispatch("Accessible", [&] { m_accessible.reset(makeAccessible()); });
-        if (m_accessible)
-            return m_accessible->answer(wParam);
+        if (FigureAccessible *figure = accessible())
+            return figure->answer(wParam);
         break;
     case WM_ERASEBKGND:
         // Every pixel of the client area is painted from the surface's layers.
@@ -214,14 +215,16 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-FigureAccessible *Form1::makeAccessible()
+FigureAccessible *Form1::accessible()
 {
-    return FigureAccessible::create(
-        m_window,
-        [this] {
-            return ui::descriptionInputs(m_scene, m_surface);
-        },
-        [this](const ui::DescriptionInputs &inputs) { return ui::describeFigure(m_scene, inputs.checks); });
+    // Made when a client first asks: until then nobody listens, and a drag step costs nothing here.
+    if (!m_accessible)
+        dispatch("Accessible", [&] {
+            m_accessible.reset(new FigureAccessible(
+                m_window, m_checkBoxes, [this] { return ui::descriptionInputs(m_scene, m_surface); },
+                [this](const ui::DescriptionInputs &inputs) { return ui::describeFigure(m_scene, inputs.checks); }));
+        });
+    return m_accessible.get();
 }
 
 void Form1::buildControls()
@@ -233,7 +236,7 @@ void Form1::buildControls()
         m_checkBoxes[i] = CreateWindowExW(0, L"BUTTON", wideText(ui::checkBoxCaption(design.box)).c_str(),
                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, m_window,
                                           reinterpret_cast<HMENU>(i + 1), instance, nullptr);
-        SetWindowSubclass(m_checkBoxes[i], checkBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        SetWindowSubclass(m_checkBoxes[i], checkBoxProcedure, i, reinterpret_cast<DWORD_PTR>(this));
         m_tints[i] = CreateSolidBrush(design.tint);
     }
     // SS_NOTIFY: a press on a label belongs to it, and a vertex under it cannot be picked there.
