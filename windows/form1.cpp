@@ -6,30 +6,28 @@
 #include "ui/eventboundary.h"
 #include "ui/redrawcycle.h"
 #include "surface/runtimeerror.h"
+#include "widetext.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 const wchar_t windowClass[] = L"pythagoras.Form1";
-const wchar_t title[] = L"三角形の辺の上にできる正方形の面積の比較";
 const wchar_t programFace[] = L"Pythagoras Gothic";
 
-// Designed places in pixels at 96 dots per inch: the designed client area's top-left corner
-// on the screen, and the controls' boxes in it.
+// The designed client area's top-left corner on the screen, in pixels at 96 dots per inch.
 constexpr POINT designedPlace{113, 70};
-constexpr RECT label1Box{8, 8, 8 + 431, 8 + 21};
-constexpr RECT label2Box{8, 48, 8 + 129, 48 + 25};
-constexpr std::array<int, 3> checkBoxTops{80, 112, 144};
-constexpr int checkBoxLeft = 8;
-constexpr int checkBoxWidth = 121;
-constexpr int checkBoxHeight = 25;
 
-// The boxes' designed tints, as 0x00BBGGRR: light red, light green, light cyan.
-constexpr std::array<COLORREF, 3> tints{0x00C0C0FF, 0x00C0FFC0, 0x00FFFFC0};
+// The window's title and Label1's text, converted once.
+const std::wstring &title()
+{
+    static const std::wstring text = wideText(ui::WindowTitle);
+    return text;
+}
 
 int scaled(int pixels, int dotsPerInch)
 {
@@ -37,10 +35,11 @@ int scaled(int pixels, int dotsPerInch)
 }
 
 // Pixel sizes as designed at 96 dots per inch; a negative height is the characters' own.
-HFONT gothic(int pixels, int weight, int dotsPerInch)
+HFONT gothic(const ui::ControlFont &font, int dotsPerInch)
 {
-    return CreateFontW(-scaled(pixels, dotsPerInch), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, programFace);
+    return CreateFontW(-scaled(font.pixelSize, dotsPerInch), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, programFace);
 }
 
 bool isPress(UINT message)
@@ -81,7 +80,7 @@ Form1 &Form1::create(HINSTANCE instance)
                                  workArea.right - width);
     const LONG top = std::clamp(LONG(scaled(designedPlace.y, int(dotsPerInch))) + frame.top, workArea.top,
                                 workArea.bottom - height);
-    HWND window = CreateWindowExW(0, windowClass, title, style, left, top, width, height, nullptr, nullptr,
+    HWND window = CreateWindowExW(0, windowClass, title().c_str(), style, left, top, width, height, nullptr, nullptr,
                                   instance, nullptr);
     if (!window)
         throw RuntimeError("Load", "the window cannot be made");
@@ -89,7 +88,7 @@ Form1 &Form1::create(HINSTANCE instance)
 }
 
 Form1::Form1(HWND window)
-    : m_window(window), m_surface(window), m_accessible(nullptr, [](FigureAccessible *object) { object->Release(); })
+    : m_window(window), m_surface(window)
 {
 }
 
@@ -111,9 +110,13 @@ LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM wParam
     return form->handleMessage(message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1::checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+LRESULT CALLBACK Form1::checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
                                           DWORD_PTR form)
 {
+    // The box as the system's object says it, described in the figure's words for its square.
+    if (message == WM_GETOBJECT && LONG(lParam) == LONG(OBJID_CLIENT))
+        if (FigureAccessible *accessible = reinterpret_cast<Form1 *>(form)->accessible())
+            return accessible->answerForCheckBox(index, wParam);
     const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
     // A box's state changes through this message, whoever changes it: the box itself on a
     // click or the space key, or an assistive tool.
@@ -135,8 +138,8 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         m_dotsPerInch = int(GetDpiForWindow(m_window));
-        buildControls();
         dispatch("Load", [&] {
+            buildControls();
             // As on the desktop, Load runs at the designed size before the window has one of its own.
             m_surface.resize(scaled(ui::DesignedClientWidth, m_dotsPerInch), scaled(ui::DesignedClientHeight, m_dotsPerInch),
                              m_dotsPerInch);
@@ -192,11 +195,8 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT:
         if (LONG(lParam) != LONG(OBJID_CLIENT))
             break;
-        // Made when a client first asks: until then nobody listens, and a drag step costs nothing here.
-        if (!m_accessible)
-            dispatch("Accessible", [&] { m_accessible.reset(makeAccessible()); });
-        if (m_accessible)
-            return m_accessible->answer(wParam);
+        if (FigureAccessible *figure = accessible())
+            return figure->answer(wParam);
         break;
     case WM_ERASEBKGND:
         // Every pixel of the client area is painted from the surface's layers.
@@ -215,35 +215,37 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-FigureAccessible *Form1::makeAccessible()
+FigureAccessible *Form1::accessible()
 {
-    return FigureAccessible::create(
-        m_window,
-        [this] {
-            return ui::descriptionInputs(m_scene, m_surface);
-        },
-        [this](const ui::DescriptionInputs &inputs) { return ui::describeFigure(m_scene, inputs.checks); });
+    // Made when a client first asks: until then nobody listens, and a drag step costs nothing here.
+    if (!m_accessible)
+        dispatch("Accessible", [&] {
+            m_accessible.reset(new FigureAccessible(
+                m_window, m_checkBoxes, [this] { return ui::descriptionInputs(m_scene, m_surface); },
+                [this](const ui::DescriptionInputs &inputs) { return ui::describeFigure(m_scene, inputs.checks); }));
+        });
+    return m_accessible.get();
 }
 
 void Form1::buildControls()
 {
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_window, GWLP_HINSTANCE));
     // Made in tab order, so that Tab runs Check1, Check2, Check3 and round again.
-    const std::array<const wchar_t *, 3> captions{L"赤の正方形", L"緑の正方形", L"青の正方形"};
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
-        m_checkBoxes[i] = CreateWindowExW(0, L"BUTTON", captions[i],
+        const ui::CheckBoxDesign &design = ui::CheckBoxes[i];
+        m_checkBoxes[i] = CreateWindowExW(0, L"BUTTON", wideText(ui::checkBoxCaption(design.box)).c_str(),
                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, m_window,
                                           reinterpret_cast<HMENU>(i + 1), instance, nullptr);
-        SetWindowSubclass(m_checkBoxes[i], checkBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
-        m_tints[i] = CreateSolidBrush(tints[i]);
+        SetWindowSubclass(m_checkBoxes[i], checkBoxProcedure, i, reinterpret_cast<DWORD_PTR>(this));
+        m_tints[i] = CreateSolidBrush(design.tint);
     }
     // SS_NOTIFY: a press on a label belongs to it, and a vertex under it cannot be picked there.
-    m_label2 = CreateWindowExW(0, L"STATIC", L"面積を表示したいものにチェックを入れる",
+    m_label2 = CreateWindowExW(0, L"STATIC", wideText(ui::Label2Text).c_str(),
                                WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0, 0, m_window, nullptr, instance,
                                nullptr);
-    m_label1 = CreateWindowExW(0, L"STATIC", title, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0, 0,
-                               m_window, nullptr, instance, nullptr);
-    m_white = CreateSolidBrush(0x00FFFFFF);
+    m_label1 = CreateWindowExW(0, L"STATIC", title().c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0,
+                               0, m_window, nullptr, instance, nullptr);
+    m_label1Background = CreateSolidBrush(ui::Label1Background);
     m_surface.bindCheckBoxes(m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2]);
     layOutControls();
 }
@@ -252,37 +254,33 @@ void Form1::layOutControls()
 {
     // The fonts of the resolution before go once the controls have the new ones.
     const std::array<HFONT, 3> previousFonts{m_titleFont, m_checkBoxFont, m_windowFont};
-    m_titleFont = gothic(21, FW_BOLD, m_dotsPerInch);
-    m_checkBoxFont = gothic(19, FW_NORMAL, m_dotsPerInch);
-    // The window's own font, which the instruction label uses: the Gothic face at 11 pixels,
-    // so that the instruction wraps into two lines within its box.
-    m_windowFont = gothic(11, FW_NORMAL, m_dotsPerInch);
+    m_titleFont = gothic(ui::Label1Font, m_dotsPerInch);
+    m_checkBoxFont = gothic(ui::CheckBoxFont, m_dotsPerInch);
+    m_windowFont = gothic(ui::WindowFont, m_dotsPerInch);
 
-    const auto place = [&](HWND control, const RECT &box, HFONT font) {
+    const auto place = [&](HWND control, const ui::ControlBox &box, HFONT font) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         SetWindowPos(control, nullptr, scaled(box.left, m_dotsPerInch), scaled(box.top, m_dotsPerInch),
-                     scaled(box.right - box.left, m_dotsPerInch), scaled(box.bottom - box.top, m_dotsPerInch),
+                     scaled(box.width, m_dotsPerInch), scaled(box.height, m_dotsPerInch),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(control, nullptr, TRUE);
     };
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
-        place(m_checkBoxes[i], RECT{checkBoxLeft, checkBoxTops[i], checkBoxLeft + checkBoxWidth,
-                                    checkBoxTops[i] + checkBoxHeight},
-              m_checkBoxFont);
-    place(m_label2, label2Box, m_windowFont);
+        place(m_checkBoxes[i], ui::CheckBoxes[i].place, m_checkBoxFont);
+    // The instruction in the window's font, which wraps it into two lines within its box.
+    place(m_label2, ui::Label2Box, m_windowFont);
 
     // The title label's designed height is that of one line of the designed face; it grows
     // to the line height of the face that stands in for it.
     HDC dc = GetDC(m_label1);
     HGDIOBJ previous = SelectObject(dc, m_titleFont);
-    RECT text{0, 0, scaled(label1Box.right - label1Box.left, m_dotsPerInch), 0};
-    DrawTextW(dc, title, -1, &text, DT_CALCRECT | DT_WORDBREAK);
+    RECT text{0, 0, scaled(ui::Label1Box.width, m_dotsPerInch), 0};
+    DrawTextW(dc, title().c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK);
     SelectObject(dc, previous);
     ReleaseDC(m_label1, dc);
-    RECT title1 = label1Box;
-    title1.bottom = title1.top + std::max(LONG(label1Box.bottom - label1Box.top),
-                                          LONG(MulDiv(text.bottom, 96, m_dotsPerInch)));
-    place(m_label1, title1, m_titleFont);
+    ui::ControlBox label1 = ui::Label1Box;
+    label1.height = std::max(label1.height, MulDiv(text.bottom, 96, m_dotsPerInch));
+    place(m_label1, label1, m_titleFont);
     for (HFONT font : previousFonts)
         if (font)
             DeleteObject(font);
@@ -359,7 +357,7 @@ void Form1::mouseUp(WPARAM buttons)
 HBRUSH Form1::controlColours(HDC dc, HWND control)
 {
     // The designed backgrounds are light whatever the system's colours; their texts black.
-    HBRUSH brush = control == m_label1 ? m_white : nullptr;
+    HBRUSH brush = control == m_label1 ? m_label1Background : nullptr;
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
         if (control == m_checkBoxes[i])
             brush = m_tints[i];

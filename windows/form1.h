@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 
 /// The window: owns the scene and the surface, builds the controls, and forwards every
 /// event to the program's handlers.
@@ -25,12 +24,14 @@ public:
 private:
     explicit Form1(HWND window);
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    /// The subclass of the box at the index given, 0 for Check1.
     static LRESULT CALLBACK checkBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR, DWORD_PTR form);
+                                              UINT_PTR index, DWORD_PTR form);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void buildControls();
-    FigureAccessible *makeAccessible();
+    /// The figure for screen readers, made on the first call; none when it cannot be made.
+    FigureAccessible *accessible();
     /// Places the controls and makes their fonts for the window's resolution.
     void layOutControls();
     /// Runs a handler, then repaints what it changed and tells assistive technology.
@@ -55,12 +56,12 @@ private:
     HFONT m_titleFont = nullptr;
     HFONT m_checkBoxFont = nullptr;
     HFONT m_windowFont = nullptr;
-    HBRUSH m_white = nullptr;
+    HBRUSH m_label1Background = nullptr;
     std::array<HBRUSH, 3> m_tints{};
 
     SceneState m_scene;
     GdiSurface m_surface;
-    std::unique_ptr<FigureAccessible, void (*)(FigureAccessible *)> m_accessible;
+    Reference<FigureAccessible> m_accessible;
     /// Load, Resize, Activate at start, whatever order the system's messages come in.
     bool m_resized = false;
     bool m_activationWaits = false;

@@ -18,18 +18,19 @@ struct Control
     const wchar_t *windowClass;
     const wchar_t *text;
     DWORD style;
-    RECT box;
+    ui::ControlBox box;
 };
 
-// In the program's tab order and at its places, in pixels at 96 dpi.
+// In the program's tab order and at its designed places, in pixels at 96 dpi. The texts are
+// written out: the boxes' captions are made by the core library, which a yardstick does not link.
 constexpr DWORD checkBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr std::array<Control, 5> controls{{
-    {L"BUTTON", L"赤の正方形", checkBox, {8, 80, 129, 105}},
-    {L"BUTTON", L"緑の正方形", checkBox, {8, 112, 129, 137}},
-    {L"BUTTON", L"青の正方形", checkBox, {8, 144, 129, 169}},
-    {L"STATIC", L"面積を表示したいものにチェックを入れる", label, {8, 48, 137, 73}},
-    {L"STATIC", title, label, {8, 8, 439, 29}},
+    {L"BUTTON", L"赤の正方形", checkBox, ui::CheckBoxes[0].place},
+    {L"BUTTON", L"緑の正方形", checkBox, ui::CheckBoxes[1].place},
+    {L"BUTTON", L"青の正方形", checkBox, ui::CheckBoxes[2].place},
+    {L"STATIC", L"面積を表示したいものにチェックを入れる", label, ui::Label2Box},
+    {L"STATIC", title, label, ui::Label1Box},
 }};
 
 int scaled(int pixels, UINT dotsPerInch)
@@ -81,10 +82,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     if (!window)
         return 1;
     for (const Control &control : controls) {
-        const RECT &box = control.box;
+        const ui::ControlBox &box = control.box;
         CreateWindowExW(0, control.windowClass, control.text, control.style, scaled(box.left, dotsPerInch),
-                        scaled(box.top, dotsPerInch), scaled(box.right - box.left, dotsPerInch),
-                        scaled(box.bottom - box.top, dotsPerInch), window, nullptr, instance, nullptr);
+                        scaled(box.top, dotsPerInch), scaled(box.width, dotsPerInch), scaled(box.height, dotsPerInch),
+                        window, nullptr, instance, nullptr);
     }
     ShowWindow(window, showCommand);
     MSG message;

@@ -16,11 +16,13 @@ the client that reads the figure's accessible object. SCENARIO is one of:
   a screen of 1024 lines, the pens are 15 device pixels wide and unsmoothed, the grid's dots
   2 pixels long, one in three.
 - accessible: the client area's accessible object, read through AccessibleObjectFromWindow,
-  is a graphic named and described in the figure's words, and a tick tells of a new
-  description.
+  is a graphic named and described in the figure's words, which say no area until its box
+  is ticked; each box is described in its square's words, as on the desktop; a tick tells
+  the figure and the box ticked, and no other, of a new description, which says the area.
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -116,27 +118,73 @@ def dpi(session, window, outdir):
     print('dpi: 1271x945 at 144 dpi within a 1024-line screen, pens of 15 device pixels, dots of 2: ok')
 
 
+# The squares in the words, each with its area as the description says it, or '' where it says
+# that the area is not shown.
+SQUARE_WORDS = re.compile(r'(.の正方形、辺\d-\d)、面積(?:(\d+) \(表示中\)|は非表示)')
+# The boxes and their squares.
+BOXES = {'Check1': '赤の正方形、辺3-1', 'Check2': '緑の正方形、辺1-2', 'Check3': '青の正方形、辺2-3'}
+SQUARES = set(BOXES.values())
+
+# What a screen reader reads after each step: the areas that the figure's description says,
+# by square, which the boxes say too; and which objects it was told have a new description.
+# An area is said only while its box prints it: at start none.
+ACCESSIBLE_STEPS = [
+    # step, the point clicked (None: read at once), the areas said, the objects told
+    ('start', None, {}, None),
+    ('Check1 ticked', (75, 92), {'赤の正方形、辺3-1': '74'}, {'figure', 'Check1'}),
+    ('Check3 ticked too', (75, 156), {'赤の正方形、辺3-1': '74', '青の正方形、辺2-3': '49'}, {'figure', 'Check3'}),
+]
+
+
+def read_words(session, window, client, click, told):
+    """The client's lines as key and text; after a click, once the objects named were told of
+    a new description, or the client gave up waiting."""
+    if click is None:
+        lines = session.run([client, 'read']).splitlines()
+    else:
+        listener = subprocess.Popen([client, 'wait', '20'] + sorted(told), env=session.env, stdout=subprocess.PIPE,
+                                    text=True)
+        try:
+            if listener.stdout.readline().strip() != 'listening':
+                raise Failure('the accessible client could not listen for events')
+            window.click(*click)
+            output, _ = listener.communicate(timeout=30)
+        finally:
+            if listener.poll() is None:
+                listener.kill()
+        if listener.returncode != 0:
+            raise Failure('the accessible client failed: %s' % output)
+        lines = output.splitlines()
+    return dict(l.split(' ', 1) if ' ' in l else (l, '') for l in lines)
+
+
 def accessible(session, window, outdir, client):
-    lines = session.run([client, 'read']).splitlines()
-    words = dict(l.split(' ', 1) for l in lines if ' ' in l)
-    if words.get('role') != '40':
-        raise Failure('the client area is not a graphic (role 40): %s' % lines)
-    if words.get('name') != '三角形と辺の上の正方形の図':
-        raise Failure('the figure is named %r' % words.get('name'))
-    if '面積74 (非表示)' not in words.get('description', ''):
-        raise Failure('the description does not say that the red area 74 is hidden: %r' % words.get('description'))
-    listener = subprocess.Popen([client, 'wait', '20'], env=session.env, stdout=subprocess.PIPE, text=True)
-    try:
-        if listener.stdout.readline().strip() != 'listening':
-            raise Failure('the accessible client could not listen for events')
-        window.click(75, 92)
-        output, _ = listener.communicate(timeout=30)
-    finally:
-        if listener.poll() is None:
-            listener.kill()
-    if listener.returncode != 0 or '面積74 (表示中)' not in output:
-        raise Failure('after a tick the client was told of no new description: %s' % output)
-    print('accessible: a graphic in the figure\'s words, its description told anew after a tick: ok')
+    for step, click, areas, told in ACCESSIBLE_STEPS:
+        words = read_words(session, window, client, click, told)
+        if told is not None and set(words.get('told', '').split()) != told:
+            raise Failure('%s: the client was told of new descriptions of %s, not %s'
+                          % (step, words.get('told', '').split(), sorted(told)))
+        if words.get('role') != '40':
+            raise Failure('%s: the client area is not a graphic (role 40): %s' % (step, words))
+        if words.get('name') != '三角形と辺の上の正方形の図':
+            raise Failure('%s: the figure is named %r' % (step, words.get('name')))
+        description = words.get('description', '')
+        said = re.findall(r'面積(\d+)', description)
+        if sorted(said) != sorted(areas.values()):
+            raise Failure('%s: the description says the areas %s, not %s: %r' % (step, said, sorted(areas.values()),
+                                                                                  description))
+        squares = dict(SQUARE_WORDS.findall(description))
+        if squares != {square: areas.get(square, '') for square in SQUARES}:
+            raise Failure('%s: the description says of the squares %s: %r' % (step, squares, description))
+        # Each box is named by its caption and says what its square's words say, the area
+        # while the box prints it.
+        for box, square in BOXES.items():
+            expected = (square.split('、')[0], square + ('、面積' + areas[square] if square in areas else ''))
+            read = (words.get(box + '.name'), words.get(box + '.description'))
+            if read != expected:
+                raise Failure('%s: %s is named and described %s, not %s' % (step, box, read, expected))
+    print('accessible: a graphic in the figure\'s words, no area said until its box is ticked, each box in its '
+          'square\'s words, the objects whose words changed told anew: ok')
 
 
 SCENARIOS = {'keyboard': keyboard, 'controls': controls, 'dpi': dpi, 'accessible': accessible}

@@ -1,0 +1,17 @@
+#include "widetext.h"
+
+#include "surface/runtimeerror.h"
+
+#include <windows.h>
+
+std::wstring wideText(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (length <= 0)
+        throw RuntimeError("MultiByteToWideChar", "the text is not UTF-8");
+    std::wstring text(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), text.data(), length);
+    return text;
+}
