@@ -28,14 +28,16 @@ void figureText(std::int32_t text, const char *utf8);
 namespace {
 
 /// The figure in words as the page's script takes it: the figure's name, its description,
-/// vertices 1 to 3, then the squares as the figure draws them, blue, green, red.
-using FigureTexts = std::array<std::string, 8>;
+/// vertices 1 to 3, the squares as the figure draws them, blue, green, red, then what Check1 to
+/// Check3 say of their square, as the desktop's boxes say it.
+using FigureTexts = std::array<std::string, 11>;
 
 FigureTexts figureTexts(ui::FigureDescription figure)
 {
     return {std::move(figure.name),        std::move(figure.description), std::move(figure.vertices[0]),
             std::move(figure.vertices[1]), std::move(figure.vertices[2]), std::move(figure.squares[0]),
-            std::move(figure.squares[1]),  std::move(figure.squares[2])};
+            std::move(figure.squares[1]),  std::move(figure.squares[2]),  std::move(figure.checkBoxes[0]),
+            std::move(figure.checkBoxes[1]), std::move(figure.checkBoxes[2])};
 }
 
 /// The window: owns the scene and the surface for the page's whole life, and what the figure

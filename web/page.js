@@ -25,11 +25,13 @@
   }
 
   // Where a screen reader finds the figure in words, in the program's order: the figure's
-  // name, its description (a live region, read out when it changes), vertices 1 to 3, and the
-  // squares as drawn, blue, green, red.
+  // name, its description (a live region, read out when it changes), vertices 1 to 3, the
+  // squares as drawn, blue, green, red, and what each box says of its square, Check1 to Check3,
+  // in the desktop's words, each in an element hidden from all but the box it describes.
   const wordPlaces = [
     { element: client, attribute: 'aria-label' },
-    ...['figureDescription', 'vertex1', 'vertex2', 'vertex3', 'blueSquare', 'greenSquare', 'redSquare']
+    ...['figureDescription', 'vertex1', 'vertex2', 'vertex3', 'blueSquare', 'greenSquare', 'redSquare',
+      'Check1Description', 'Check2Description', 'Check3Description']
       .map((id) => ({ element: document.getElementById(id) })),
   ];
   // The words are written once the figure has stayed as it is for a moment: a drag moves a
