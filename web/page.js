@@ -5,11 +5,13 @@
 
 (function () {
   const fontFamily = '"Pythagoras Gothic"';
-  // The window's designed client area, in CSS pixels at a zoom of 100%.
-  const designedWidth = 847;
-  const designedHeight = 630;
   const root = document.documentElement;
   const form = document.getElementById('form');
+  // The window's designed client area, in CSS pixels at a zoom of 100%, and the size of its
+  // smallest text, as the page was built from the window's design.
+  const designedWidth = Number(form.dataset.clientWidth);
+  const designedHeight = Number(form.dataset.clientHeight);
+  const smallestText = Number(form.dataset.smallestText);
   const client = document.getElementById('client');
   const persistent = document.getElementById('persistent');
   const figure = document.getElementById('transient');
@@ -24,15 +26,16 @@
     root.classList.add('failed');
   }
 
-  // Where a screen reader finds the figure in words, in the program's order: the figure's
-  // name, its description (a live region, read out when it changes), vertices 1 to 3, the
-  // squares as drawn, blue, green, red, and what each box says of its square, Check1 to Check3,
-  // in the desktop's words, each in an element hidden from all but the box it describes.
+  // Where a screen reader finds the figure in words, in the order in which the program numbers
+  // its texts: the figure's name, its description (a live region, read out when it changes),
+  // the list's items as the page was built with them, one for each part of the figure, and
+  // what each box says of its square, Check1 to Check3, in the desktop's words, each in an
+  // element hidden from all but the box it describes.
   const wordPlaces = [
     { element: client, attribute: 'aria-label' },
-    ...['figureDescription', 'vertex1', 'vertex2', 'vertex3', 'blueSquare', 'greenSquare', 'redSquare',
-      'Check1Description', 'Check2Description', 'Check3Description']
-      .map((id) => ({ element: document.getElementById(id) })),
+    ...[document.getElementById('figureDescription'), ...document.querySelectorAll('#figureParts > li'),
+      ...boxes.map((box) => document.getElementById(box.getAttribute('aria-describedby')))]
+      .map((element) => ({ element })),
   ];
   // The words are written once the figure has stayed as it is for a moment: a drag moves a
   // vertex many times a second, and a screen reader would read out every step of it in turn,
@@ -111,7 +114,7 @@
     // The height of a line of one-pixel text: Gecko applies the minimum as it draws, and
     // reports the size as set.
     const minimum = document.getElementById('fontProbe').getBoundingClientRect().height;
-    const smallest = 11 * geometry.scale;
+    const smallest = smallestText * geometry.scale;
     const enlargement = minimum > smallest ? Math.ceil(minimum / smallest) : 1;
     const controls = document.getElementById('controls');
     controls.style.setProperty('--control-unit', geometry.scale * enlargement + 'px');
