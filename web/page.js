@@ -37,26 +37,32 @@
       ...boxes.map((box) => document.getElementById(box.getAttribute('aria-describedby')))]
       .map((element) => ({ element })),
   ];
-  // The words are written once the figure has stayed as it is for a moment: a drag moves a
-  // vertex many times a second, and a screen reader would read out every step of it in turn,
-  // while the page laid its words out anew at each one.
+  // The words are written once the figure has stayed as it is for a quarter of a second: a
+  // drag moves a vertex many times a second, and a screen reader would read out every step of
+  // it in turn, while the page laid its words out anew at each one. The desktop tells at most
+  // every 100 ms, of the first change and the last, since it posts an event for each part that
+  // changed and a screen reader says that part alone; the page is heard through its live
+  // region, which is read out whole each time it is written, so it writes once the figure rests.
   const wordsDelay = 250;
-  const words = [];
+  const waitingWords = new Map();
   let wordsTimer = 0;
   function writeWords() {
-    words.forEach((text, i) => {
-      const { element, attribute } = wordPlaces[i];
-      // Only a text that changed: a live region written anew is read out anew.
+    for (const [index, text] of waitingWords) {
+      const { element, attribute } = wordPlaces[index];
+      // The program sends a text when it changed from the one before; a drag that comes back
+      // within the wait ends on the words the page already holds, and a live region written
+      // anew is read out anew.
       if (text === (attribute ? element.getAttribute(attribute) : element.textContent))
-        return;
+        continue;
       if (attribute)
         element.setAttribute(attribute, text);
       else
         element.textContent = text;
-    });
+    }
+    waitingWords.clear();
   }
   function figureText(index, text) {
-    words[index] = text;
+    waitingWords.set(index, text);
     clearTimeout(wordsTimer);
     wordsTimer = setTimeout(writeWords, wordsDelay);
   }
