@@ -12,7 +12,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,34 +19,52 @@
 
 extern "C" {
 /// Hands one text of the figure in words as it is now to the page's script (figuretext.js),
-/// which puts it where a screen reader finds it. The texts are numbered as figureTexts orders
+/// which puts it where a screen reader finds it. The texts are numbered as tellFigure orders
 /// them.
 void figureText(std::int32_t text, const char *utf8);
 }
 
 namespace {
 
-/// The figure in words as the page's script takes it: the figure's name, its description,
-/// vertices 1 to 3, then the squares as the figure draws them, blue, green, red.
-using FigureTexts = std::array<std::string, 8>;
-
-FigureTexts figureTexts(ui::FigureDescription figure)
+/// The figure in words that the page's script was last given, and what it was made from.
+struct Told
 {
-    return {std::move(figure.name),        std::move(figure.description), std::move(figure.vertices[0]),
-            std::move(figure.vertices[1]), std::move(figure.vertices[2]), std::move(figure.squares[0]),
-            std::move(figure.squares[1]),  std::move(figure.squares[2])};
-}
+    ui::DescriptionInputs inputs;
+    ui::FigureDescription words;
+};
 
-/// The window: owns the scene and the surface for the page's whole life, and what the figure
-/// in words that the page's script was last given was made from.
+/// The window: owns the scene and the surface for the page's whole life, and what it last
+/// told of the figure in words.
 struct Form1
 {
     SceneState scene;
     CanvasSurface surface;
-    std::optional<ui::DescriptionInputs> described;
+    std::optional<Told> told;
 };
 
 Form1 form;
+
+/// Gives the page's script the texts that changed, numbered as the page holds them: the
+/// figure's name, its description, then the spoken list's items, vertices 1 to 3 and the
+/// squares in the order the figure draws them, then what Check1 to Check3 say of their square.
+/// The figure's name is the same whatever it shows: it is told with the first words alone.
+void tellFigure(const ui::FigureDescription &words, const ui::FigureChanges &changes, bool first)
+{
+    std::int32_t index = 0;
+    const auto tell = [&](const std::string &text, bool changed) {
+        if (changed)
+            figureText(index, text.c_str());
+        ++index;
+    };
+    tell(words.name, first);
+    tell(words.description, changes.description);
+    for (std::size_t i = 0; i < words.vertices.size(); ++i)
+        tell(words.vertices[i], changes.vertexNames[i]);
+    for (std::size_t i = 0; i < words.squares.size(); ++i)
+        tell(words.squares[i], changes.squareNames[i]);
+    for (std::size_t i = 0; i < words.checkBoxes.size(); ++i)
+        tell(words.checkBoxes[i], changes.checkBoxDescriptions[i]);
+}
 
 }
 
@@ -106,17 +123,18 @@ EMSCRIPTEN_KEEPALIVE void form1Click()
 }
 
 /// The figure in words, after any event that may have changed it: most moves of a drag change
-/// nothing, and cost nothing here. The page's script writes only the texts that changed.
+/// nothing, and cost nothing here. Only the texts that changed go to the page's script.
 EMSCRIPTEN_KEEPALIVE void form1Describe()
 {
     dispatch("Describe", [] {
-        const ui::DescriptionInputs inputs = ui::descriptionInputs(form.scene, form.surface);
-        if (inputs == form.described)
+        ui::DescriptionInputs inputs = ui::descriptionInputs(form.scene, form.surface);
+        if (form.told && inputs == form.told->inputs)
             return;
-        const FigureTexts texts = figureTexts(ui::describeFigure(form.scene, inputs.checks));
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            figureText(std::int32_t(i), texts[i].c_str());
-        form.described = inputs;
+        ui::FigureDescription words = ui::describeFigure(form.scene, inputs.checks);
+        // The first words are compared with none, from which every text differs.
+        static const ui::FigureDescription nothingTold;
+        tellFigure(words, ui::changesBetween(form.told ? form.told->words : nothingTold, words), !form.told);
+        form.told = Told{std::move(inputs), std::move(words)};
     });
 }
 }

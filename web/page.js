@@ -5,11 +5,13 @@
 
 (function () {
   const fontFamily = '"Pythagoras Gothic"';
-  // The window's designed client area, in CSS pixels at a zoom of 100%.
-  const designedWidth = 847;
-  const designedHeight = 630;
   const root = document.documentElement;
   const form = document.getElementById('form');
+  // The window's designed client area, in CSS pixels at a zoom of 100%, and the size of its
+  // smallest text, as the page was built from the window's design.
+  const designedWidth = Number(form.dataset.clientWidth);
+  const designedHeight = Number(form.dataset.clientHeight);
+  const smallestText = Number(form.dataset.smallestText);
   const client = document.getElementById('client');
   const persistent = document.getElementById('persistent');
   const figure = document.getElementById('transient');
@@ -24,34 +26,43 @@
     root.classList.add('failed');
   }
 
-  // Where a screen reader finds the figure in words, in the program's order: the figure's
-  // name, its description (a live region, read out when it changes), vertices 1 to 3, and the
-  // squares as drawn, blue, green, red.
+  // Where a screen reader finds the figure in words, in the order in which the program numbers
+  // its texts: the figure's name, its description (a live region, read out when it changes),
+  // the list's items as the page was built with them, one for each part of the figure, and
+  // what each box says of its square, Check1 to Check3, in the desktop's words, each in an
+  // element hidden from all but the box it describes.
   const wordPlaces = [
     { element: client, attribute: 'aria-label' },
-    ...['figureDescription', 'vertex1', 'vertex2', 'vertex3', 'blueSquare', 'greenSquare', 'redSquare']
-      .map((id) => ({ element: document.getElementById(id) })),
+    ...[document.getElementById('figureDescription'), ...document.querySelectorAll('#figureParts > li'),
+      ...boxes.map((box) => document.getElementById(box.getAttribute('aria-describedby')))]
+      .map((element) => ({ element })),
   ];
-  // The words are written once the figure has stayed as it is for a moment: a drag moves a
-  // vertex many times a second, and a screen reader would read out every step of it in turn,
-  // while the page laid its words out anew at each one.
+  // The words are written once the figure has stayed as it is for a quarter of a second: a
+  // drag moves a vertex many times a second, and a screen reader would read out every step of
+  // it in turn, while the page laid its words out anew at each one. The desktop tells at most
+  // every 100 ms, of the first change and the last, since it posts an event for each part that
+  // changed and a screen reader says that part alone; the page is heard through its live
+  // region, which is read out whole each time it is written, so it writes once the figure rests.
   const wordsDelay = 250;
-  const words = [];
+  const waitingWords = new Map();
   let wordsTimer = 0;
   function writeWords() {
-    words.forEach((text, i) => {
-      const { element, attribute } = wordPlaces[i];
-      // Only a text that changed: a live region written anew is read out anew.
+    for (const [index, text] of waitingWords) {
+      const { element, attribute } = wordPlaces[index];
+      // The program sends a text when it changed from the one before; a drag that comes back
+      // within the wait ends on the words the page already holds, and a live region written
+      // anew is read out anew.
       if (text === (attribute ? element.getAttribute(attribute) : element.textContent))
-        return;
+        continue;
       if (attribute)
         element.setAttribute(attribute, text);
       else
         element.textContent = text;
-    });
+    }
+    waitingWords.clear();
   }
   function figureText(index, text) {
-    words[index] = text;
+    waitingWords.set(index, text);
     clearTimeout(wordsTimer);
     wordsTimer = setTimeout(writeWords, wordsDelay);
   }
@@ -109,7 +120,7 @@
     // The height of a line of one-pixel text: Gecko applies the minimum as it draws, and
     // reports the size as set.
     const minimum = document.getElementById('fontProbe').getBoundingClientRect().height;
-    const smallest = 11 * geometry.scale;
+    const smallest = smallestText * geometry.scale;
     const enlargement = minimum > smallest ? Math.ceil(minimum / smallest) : 1;
     const controls = document.getElementById('controls');
     controls.style.setProperty('--control-unit', geometry.scale * enlargement + 'px');

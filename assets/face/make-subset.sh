@@ -31,16 +31,18 @@ trap 'rm -rf "$work"' EXIT
 shopt -s nullglob
 pages=("$root"/web/*.html.in)
 
-# The window's texts are the string literals of the layout; the page's own are the text of
-# its templates. Names of faces (the layout's family list, the page's font declarations)
-# are never shown, so they take no glyphs. The area texts need the digits, '.', '-' and
-# the space between them.
-"$python" - "$root/app/formcontrols.cpp" "${pages[@]}" >"$work/text" <<'PY'
+# The window's texts are the string literals of the core's design of it: the title and the
+# instruction (ui/formdesign.h), and the boxes' captions, each its square's colour word
+# (geometry/triangle.h) and what follows it (ui/formdesign.cpp). The page's own, the message
+# that it cannot start, are the text of its templates. The words for screen readers are
+# never drawn, and names of faces (the page's font declarations) never shown, so they take
+# no glyphs. The area texts need the digits, '.', '-' and the space between them.
+"$python" - "$root/ui/formdesign.h" "$root/geometry/triangle.h" "$root/ui/formdesign.cpp" "${pages[@]}" \
+    >"$work/text" <<'PY'
 import re
 import sys
 
 def cpp_literals(source):
-    source = re.sub(r'setFamilies\s*\((?:[^()]|\([^()]*\))*\)', '', source)
     token = re.compile(r'//[^\n]*|/\*.*?\*/|\'(?:\\.|[^\'\\])*\'|"((?:\\.|[^"\\])*)"', re.S)
     return ''.join(m.group(1) or '' for m in token.finditer(source))
 
@@ -48,12 +50,10 @@ def page_text(source):
     source = re.sub(r'<!--.*?-->', '', source, flags=re.S)
     return re.sub(r'\bfont(?:-family)?\s*:[^;}]*', '', source)
 
-layout, *pages = sys.argv[1:]
-with open(layout, encoding='utf-8') as f:
-    text = cpp_literals(f.read())
-for page in pages:
-    with open(page, encoding='utf-8') as f:
-        text += page_text(f.read())
+text = ''
+for path in sys.argv[1:]:
+    with open(path, encoding='utf-8') as f:
+        text += page_text(f.read()) if path.endswith('.html.in') else cpp_literals(f.read())
 wanted = {c for c in text if ord(c) > 0x7f} | set('0123456789.- ')
 print(''.join(sorted(wanted)), end='')
 PY

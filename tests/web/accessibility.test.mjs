@@ -1,8 +1,9 @@
 // What a screen reader finds in the page: the figure as an image with a name and a
 // description, the description a polite live region that follows drags, boxes and resizes a
-// moment later, the vertices and squares as a list to walk, and each box described by its
-// square. The page's ARIA is read from the DOM in both browsers, and Chromium's accessibility
-// tree too, which is what a screen reader gets.
+// moment later, the vertices and squares as a list to walk, and each box described as the
+// desktop's box is. A square's area is in the words only while its box prints it. The page's
+// ARIA is read from the DOM in every browser, and Chromium's accessibility tree too, which is
+// what a screen reader gets.
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
@@ -22,8 +23,8 @@ const squareNames = [
 const boxCaptions = { Check1: '赤の正方形', Check2: '緑の正方形', Check3: '青の正方形' };
 
 /// What the words must say of a triangle in a world window with some boxes ticked: each
-/// vertex's grid point, and whether it lies outside the window; each square's colour, side,
-/// area and whether that area is shown.
+/// vertex's grid point, and whether it lies outside the window; each square's colour and side,
+/// and its area as printed while its box is ticked, else that its area is not shown.
 function expectedWords(world, triangle, ticked = []) {
     const { texts } = squares(triangle);
     return {
@@ -33,7 +34,7 @@ function expectedWords(world, triangle, ticked = []) {
         })),
         squares: squareNames.map(({ box, colour, side }) => ({
             box,
-            parts: [`${colour}の正方形`, `辺${side}`, `面積${texts[box].text}`, ticked.includes(box) ? '表示中' : '非表示'],
+            parts: [`${colour}の正方形`, `辺${side}`, ...(ticked.includes(box) ? [`面積${texts[box].text}`, '表示中'] : ['面積は非表示'])],
         })),
     };
 }
@@ -128,18 +129,35 @@ function assertWords(words, expected, what) {
     });
 
     assert.deepEqual(boxes.map(({ id, name }) => [id, name]), Object.entries(boxCaptions), `${what}: the boxes`);
-    for (const { box } of expected.squares) {
+    for (const { box, parts: said } of expected.squares) {
         const { description } = boxes.find(({ id }) => id === box);
-        assert.equal(description, items[expected.vertices.length + expected.squares.findIndex((s) => s.box === box)],
-            `${what}: ${box} is described by its square`);
+        assert.ok(description?.startsWith(`${said[0]}、${said[1]}`), `${what}: ${box} is described as "${description}"`);
     }
 }
 
-/// The words from the DOM, and in Chromium from the accessibility tree as well.
-async function assertPageWords(page, expected, what) {
-    assertWords(await ariaWords(page), expected, `${what} (ARIA)`);
+/// The words from the DOM, and in Chromium from the accessibility tree as well, each with
+/// where they come from.
+async function pageWords(page) {
+    const sources = [['ARIA', await ariaWords(page)]];
     if (browserName === 'chromium')
-        assertWords(await treeWords(page), expected, `${what} (accessibility tree)`);
+        sources.push(['accessibility tree', await treeWords(page)]);
+    return sources;
+}
+
+async function assertPageWords(page, expected, what) {
+    for (const [source, words] of await pageWords(page))
+        assertWords(words, expected, `${what} (${source})`);
+}
+
+/// The areas that the words say, each "面積" with the number after it, in every place a screen
+/// reader reaches: the figure's description, each item of the list, each box's description.
+function areasSaid({ figure, items, boxes }) {
+    const areas = (text) => [...(text ?? '').matchAll(/面積(-?\d+(?:\.\d+)?)/g)].map((match) => match[1]);
+    return {
+        description: areas(figure.description),
+        items: items.map(areas),
+        boxes: Object.fromEntries(boxes.map(({ id, description }) => [id, areas(description)])),
+    };
 }
 
 /// Opens the page and waits for its words, which come a moment after the figure.
@@ -204,7 +222,14 @@ test('the figure is an image with a name and a description, its vertices and squ
     });
 });
 
-test('a drag tells where the vertex comes to rest and the new areas; a press that moves nothing tells nothing', { timeout: testTimeout }, async () => {
+/// Each text the live region was given differs from the one it held before: one written anew
+/// would be read out anew.
+function assertEachNew(said, what) {
+    for (let i = 1; i < said.length; ++i)
+        assert.notEqual(said[i], said[i - 1], `${what}: text ${i} is the one before it again`);
+}
+
+test('a drag tells where the vertex comes to rest; a press that moves nothing, or a drag that comes back, tells nothing', { timeout: testTimeout }, async () => {
     await withSession({}, async ({ page }) => {
         const at = (point) => frame.css(point);
         await openWithWords(page);
@@ -222,9 +247,7 @@ test('a drag tells where the vertex comes to rest and the new areas; a press tha
         await moveThrough(page, at, [[-7, 6], [-5, 6]]);
         const rest = await liveTexts(page, 1);
         assertSays(rest.at(-1), expectedWords(frame, moved(1, [-5, 6])), 'vertex 1 resting at (-5, 6)');
-        const said = [start, ...rest];
-        for (let i = 1; i < said.length; ++i)
-            assert.notEqual(said[i], said[i - 1], `text ${i} of the rest is the one before it again`);
+        assertEachNew([start, ...rest], 'the rest');
 
         // A move within one unit of the vertex carries it nowhere; the next step does.
         await moveThrough(page, at, [[-5.4, 6.3], [-2, 6]]);
@@ -232,6 +255,13 @@ test('a drag tells where the vertex comes to rest and the new areas; a press tha
         const last = await liveTexts(page, 1);
         assert.equal(last.length, 1, `one text for one step: ${JSON.stringify(last)}`);
         assertSays(last[0], expectedWords(frame, moved(1, [-2, 6])), 'vertex 1 released at (-2, 6)');
+
+        // A step out and back, a frame apart, well within the quarter of a second the page
+        // waits: the program tells of both steps, and the page ends on the words it holds.
+        await page.mouse.down();
+        await moveThrough(page, at, [[-5, 3], [-2, 6]]);
+        await page.mouse.up();
+        assertEachNew([last[0], ...await liveTexts(page)], 'a step out and back');
         await assertPageWords(page, expectedWords(frame, moved(1, [-2, 6])), 'vertex 1 dragged to (-2, 6)');
     });
 });
@@ -250,6 +280,63 @@ test('a click on each box tells that its area is shown, and a second click that 
         }
     });
 });
+
+// The words that the page shares with the desktop, state by state: a square's area is in no
+// word a screen reader can reach until its box is ticked, and then as the figure prints it;
+// and each box says of its square, to the letter, what the desktop's box says in that state.
+// A greyed box, which the desktop's boxes can show, has no place in HTML.
+const clearBoxes = { Check1: '赤の正方形、辺3-1', Check2: '緑の正方形、辺1-2', Check3: '青の正方形、辺2-3' };
+const sharedWordRows = [
+    { what: 'at start', ticked: [], boxes: clearBoxes },
+    { what: 'Check1 ticked', ticked: ['Check1'], boxes: { ...clearBoxes, Check1: '赤の正方形、辺3-1、面積74' } },
+    {
+        what: 'Check2 and Check3 ticked', ticked: ['Check2', 'Check3'],
+        boxes: { ...clearBoxes, Check2: '緑の正方形、辺1-2、面積25', Check3: '青の正方形、辺2-3、面積49' },
+    },
+    { what: 'vertex 1 dragged to (-2, 6)', to: [-2, 6], ticked: [], boxes: clearBoxes },
+    {
+        what: 'vertex 1 dragged to (-2, 6), every box ticked', to: [-2, 6], ticked: ['Check1', 'Check2', 'Check3'],
+        boxes: { Check1: '赤の正方形、辺3-1、面積89', Check2: '緑の正方形、辺1-2、面積68', Check3: '青の正方形、辺2-3、面積49' },
+    },
+];
+
+for (const { what, to, ticked, boxes: boxWords } of sharedWordRows) {
+    test(`${what}: the words the page shares with the desktop`, { timeout: testTimeout }, async (t) => {
+        await withSession({}, async ({ page }) => {
+            await openWithWords(page);
+            await watchLiveRegion(page);
+            const triangle = to ? moved(1, to) : startTriangle;
+            if (to) {
+                await moveThrough(page, (point) => frame.css(point), [startTriangle[0]]);
+                await page.mouse.down();
+                await moveThrough(page, (point) => frame.css(point), [to]);
+                await page.mouse.up();
+            }
+            for (const box of ticked)
+                await page.click(`#${box} input`);
+            await liveTexts(page, to || ticked.length ? 1 : 0);
+
+            const { texts } = squares(triangle);
+            const shown = (box) => (ticked.includes(box) ? [texts[box].text] : []);
+            const expectedAreas = {
+                description: squareNames.flatMap(({ box }) => shown(box)),
+                items: [...triangle.map(() => []), ...squareNames.map(({ box }) => shown(box))],
+                boxes: Object.fromEntries(Object.keys(boxCaptions).map((box) => [box, shown(box)])),
+            };
+            const sources = await pageWords(page);
+            await t.test('an area is said only while its box prints it, and as printed', () => {
+                for (const [source, words] of sources)
+                    assert.deepEqual(areasSaid(words), expectedAreas, `${what} (${source}): the areas said`);
+            });
+            await t.test('each box says of its square what the desktop\'s box says', () => {
+                for (const [source, words] of sources) {
+                    assert.deepEqual(Object.fromEntries(words.boxes.map(({ id, description }) => [id, description])), boxWords,
+                        `${what} (${source}): what the boxes say of their squares`);
+                }
+            });
+        });
+    });
+}
 
 test('a vertex dragged out of the page is said to be outside, and inside once a taller page shows it', { timeout: testTimeout }, async () => {
     await withSession({ width: 1100, height: 900 }, async (session) => {
