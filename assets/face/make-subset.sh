@@ -34,10 +34,11 @@ pages=("$root"/web/*.html.in)
 # The window's texts are the string literals of the core's design of it: the title and the
 # instruction (ui/formdesign.h), and the boxes' captions, each its square's colour word
 # (geometry/triangle.h) and what follows it (ui/formdesign.cpp). The page's own, the message
-# that it cannot start, are the text of its templates. The words for screen readers are
+# that it cannot start, are the text of its templates and the script's own messages
+# (web/page.js) that say why. The words for screen readers are
 # never drawn, and names of faces (the page's font declarations) never shown, so they take
 # no glyphs. The area texts need the digits, '.', '-' and the space between them.
-"$python" - "$root/ui/formdesign.h" "$root/geometry/triangle.h" "$root/ui/formdesign.cpp" "${pages[@]}" \
+"$python" - "$root/ui/formdesign.h" "$root/geometry/triangle.h" "$root/ui/formdesign.cpp" "$root/web/page.js" "${pages[@]}" \
     >"$work/text" <<'PY'
 import re
 import sys
@@ -46,6 +47,10 @@ def cpp_literals(source):
     token = re.compile(r'//[^\n]*|/\*.*?\*/|\'(?:\\.|[^\'\\])*\'|"((?:\\.|[^"\\])*)"', re.S)
     return ''.join(m.group(1) or '' for m in token.finditer(source))
 
+def script_literals(source):
+    token = re.compile(r'//[^\n]*|/\*.*?\*/|\'((?:\\.|[^\'\\])*)\'|"((?:\\.|[^"\\])*)"', re.S)
+    return ''.join((m.group(1) or '') + (m.group(2) or '') for m in token.finditer(source))
+
 def page_text(source):
     source = re.sub(r'<!--.*?-->', '', source, flags=re.S)
     return re.sub(r'\bfont(?:-family)?\s*:[^;}]*', '', source)
@@ -53,7 +58,9 @@ def page_text(source):
 text = ''
 for path in sys.argv[1:]:
     with open(path, encoding='utf-8') as f:
-        text += page_text(f.read()) if path.endswith('.html.in') else cpp_literals(f.read())
+        source = f.read()
+        text += (page_text(source) if path.endswith('.html.in')
+                 else script_literals(source) if path.endswith('.js') else cpp_literals(source))
 wanted = {c for c in text if ord(c) > 0x7f} | set('0123456789.- ')
 print(''.join(sorted(wanted)), end='')
 PY
