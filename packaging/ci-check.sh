@@ -44,6 +44,9 @@ cmp "$work/icons/pythagoras.ico" "$icon/pythagoras.ico" || fail "pythagoras.ico 
 file "$icon/pythagoras.ico" | grep -q '3 icons, 32x32, 2 colors, 32x32, 16 colors, 4 bits/pixel' ||
     fail "pythagoras.ico does not hold the three classic images: $(file -b "$icon/pythagoras.ico")"
 
+step "the face holds every character the program shows"
+bash "$top/assets/face/make-subset.sh" --check
+
 step "Windows resources compile"
 # windres needs only a C preprocessor; the host's does, as the script includes no headers.
 x86_64-w64-mingw32-windres --preprocessor=cpp -O res "$written/pythagoras.rc" -o "$work/pythagoras.res"

@@ -4,8 +4,11 @@
 # asks of a derived program. The output is committed, so that building the page and the
 # program needs no font tools.
 #
-# Usage: bash assets/face/make-subset.sh
+# Usage: bash assets/face/make-subset.sh           make the subset anew
+#        bash assets/face/make-subset.sh --check   fail if a character the program shows is
+#                                                  not in the committed subset
 set -euo pipefail
+mode=${1:-make}
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -16,8 +19,11 @@ python=/usr/bin/python3
 pyftsubset=/usr/bin/pyftsubset
 
 missing=()
-[[ -f $face ]] || missing+=(fonts-ipafont-gothic)
-[[ -x $pyftsubset ]] || missing+=(fonttools)
+if [[ $mode != --check ]]; then
+    [[ -f $face ]] || missing+=(fonts-ipafont-gothic)
+    [[ -x $pyftsubset ]] || missing+=(fonttools)
+fi
+"$python" -c 'import fontTools' 2>/dev/null || missing+=(python3-fonttools)
 "$python" -c 'import brotli' 2>/dev/null || missing+=(python3-brotli)
 if ((${#missing[@]})); then
     echo "make-subset.sh: missing Debian packages: ${missing[*]}" >&2
@@ -64,6 +70,21 @@ for path in sys.argv[1:]:
 wanted = {c for c in text if ord(c) > 0x7f} | set('0123456789.- ')
 print(''.join(sorted(wanted)), end='')
 PY
+
+if [[ $mode == --check ]]; then
+    "$python" - "$work/text" "$output" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+
+text, face = sys.argv[1:]
+wanted = set(open(text, encoding='utf-8').read())
+missing = sorted(c for c in wanted if ord(c) not in TTFont(face).getBestCmap())
+if missing:
+    sys.exit('make-subset.sh: the face lacks ' + ''.join(missing) + '; run bash assets/face/make-subset.sh')
+PY
+    echo "the face holds every character the program shows"
+    exit 0
+fi
 
 # The page sets text horizontally only: the vertical forms and metrics would be dead weight.
 # The face's gasp asks for bilevel rendering from 9 to 16 pixels, which only the hinting
