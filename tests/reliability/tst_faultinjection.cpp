@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cfloat>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -75,9 +76,9 @@ int operationsOf(const Action &action)
 {
     Figure figure;
     action.prepare(figure);
-    const int before = figure.surface.operationCount();
+    const std::uint64_t before = figure.surface.operationCount();
     action.act(figure);
-    return figure.surface.operationCount() - before;
+    return int(figure.surface.operationCount() - before);
 }
 
 // One row per operation of each action: every one of them may fail.
@@ -138,12 +139,12 @@ void FaultInjectionTest::failedDragStepKeepsTheDrag()
     action.prepare(figure);
     const Drag before = dragOf(figure.scene);
     figure.surface.failAt(failing);
-    const int operationsBefore = figure.surface.operationCount();
+    const std::uint64_t operationsBefore = figure.surface.operationCount();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, action.act(figure));
 
     QCOMPARE(dragOf(figure.scene), before);
     // Nothing after the failing operation ran.
-    QCOMPARE(figure.surface.operationCount() - operationsBefore, failing);
+    QCOMPARE(int(figure.surface.operationCount() - operationsBefore), failing);
 }
 
 void FaultInjectionTest::failedInitialiserKeepsTheTriangle_data()
@@ -212,13 +213,13 @@ void FaultInjectionTest::drawSquaresStopsAtTheFailure()
 
     Figure figure;
     figure.surface.failAt(failing);
-    const int operationsBefore = figure.surface.operationCount();
+    const std::uint64_t operationsBefore = figure.surface.operationCount();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, action.act(figure));
     // What was done is the start of the complete run, and nothing ran after the failing
     // operation: no later check box read, no later line, no later text.
     const QList<Call> done = figure.surface.calls();
     QCOMPARE(done, allCalls.mid(0, done.size()));
-    QCOMPARE(figure.surface.operationCount() - operationsBefore, failing);
+    QCOMPARE(int(figure.surface.operationCount() - operationsBefore), failing);
 }
 
 void FaultInjectionTest::boundaryReportsOnceAndKeepsRunning_data()
