@@ -13,6 +13,7 @@ inline constexpr std::int16_t Red = 12;
 
 namespace surface {
 
+inline constexpr Colour Black = 0x00000000;
 inline constexpr Colour White = 0x00FFFFFF;
 
 /// The standard 16-colour palette; throws RuntimeError for an index outside 0 to 15.

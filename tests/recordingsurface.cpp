@@ -1,12 +1,10 @@
 #include "recordingsurface.h"
 
 #include "surface/palette.h"
-#include "surface/runtimeerror.h"
 
 #include <QByteArray>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -15,20 +13,7 @@ QString colourName(Colour colour)
     for (std::int16_t index = 0; index < 16; ++index)
         if (surface::paletteColour(index) == colour)
             return QStringLiteral("palette %1").arg(index);
-    return QStringLiteral("0x%1").arg(colour, 6, 16, QLatin1Char('0'));
-}
-
-const char *checkBoxName(CheckBox box)
-{
-    switch (box) {
-    case CheckBox::Check1:
-        return "Check1";
-    case CheckBox::Check2:
-        return "Check2";
-    case CheckBox::Check3:
-        return "Check3";
-    }
-    return "?";
+    return QString::fromStdString(colourText(colour));
 }
 
 }
@@ -92,16 +77,7 @@ Call valueRead(CheckBox box)
     return {QStringLiteral("Value"), {}, std::nullopt, QString::fromLatin1(checkBoxName(box))};
 }
 
-RecordingSurface::RecordingSurface(int clientWidth, int clientHeight)
-    : m_clientWidth(clientWidth), m_clientHeight(clientHeight)
-{
-}
-
-void RecordingSurface::setClientSize(int width, int height)
-{
-    m_clientWidth = width;
-    m_clientHeight = height;
-}
+RecordingSurface::RecordingSurface(int clientWidth, int clientHeight) : FakeSurface(clientWidth, clientHeight) {}
 
 QList<Call> RecordingSurface::calls(const QList<QString> &operations) const
 {
@@ -130,117 +106,16 @@ QList<Call> RecordingSurface::picture() const
     return drawn;
 }
 
-void RecordingSurface::operation(const char *name)
+void RecordingSurface::record(const SurfaceCall &call)
 {
-    ++m_operationCount;
-    if (m_failIn > 0 && --m_failIn == 0)
-        throw RuntimeError(name, "injected failure");
-}
-
-void RecordingSurface::record(Call call)
-{
-    m_calls << std::move(call);
-}
-
-void RecordingSurface::Scale(float left, float top, float right, float bottom)
-{
-    operation("Scale");
-    record({QStringLiteral("Scale"), {left, top, right, bottom}, std::nullopt, QString()});
-    m_scale.set(left, top, right, bottom, m_clientWidth, m_clientHeight);
-}
-
-float RecordingSurface::ScaleWidth()
-{
-    operation("ScaleWidth");
-    return float(m_scale.width(m_clientWidth));
-}
-
-float RecordingSurface::ScaleHeight()
-{
-    operation("ScaleHeight");
-    return float(m_scale.height(m_clientHeight));
-}
-
-void RecordingSurface::AutoRedraw(bool on)
-{
-    operation("AutoRedraw");
-    m_autoRedraw = on;
-    record({QStringLiteral("AutoRedraw"), {on ? 1.0 : 0.0}, std::nullopt, QString()});
-}
-
-void RecordingSurface::Cls()
-{
-    operation("Cls");
-    record({QStringLiteral("Cls"), {}, std::nullopt, QString()});
-}
-
-void RecordingSurface::BackColor(Colour colour)
-{
-    operation("BackColor");
-    m_backColour = colour;
-    record({QStringLiteral("BackColor"), {}, colour, QString()});
-}
-
-void RecordingSurface::DrawWidth(std::int16_t pixels)
-{
-    operation("DrawWidth");
-    m_drawWidth = pixels;
-    record({QStringLiteral("DrawWidth"), {double(pixels)}, std::nullopt, QString()});
-}
-
-void RecordingSurface::DrawStyle(std::int16_t style)
-{
-    operation("DrawStyle");
-    m_drawStyle = style;
-    record({QStringLiteral("DrawStyle"), {double(style)}, std::nullopt, QString()});
-}
-
-void RecordingSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
-{
-    operation("Line");
-    record({QStringLiteral("Line"), {x1, y1, x2, y2}, colour, QString()});
-}
-
-void RecordingSurface::FontSize(float points)
-{
-    operation("FontSize");
-    m_fontSize = points;
-    record({QStringLiteral("FontSize"), {points}, std::nullopt, QString()});
-}
-
-void RecordingSurface::CurrentX(float x)
-{
-    operation("CurrentX");
-    record({QStringLiteral("CurrentX"), {x}, std::nullopt, QString()});
-}
-
-void RecordingSurface::CurrentY(float y)
-{
-    operation("CurrentY");
-    record({QStringLiteral("CurrentY"), {y}, std::nullopt, QString()});
-}
-
-void RecordingSurface::Print(const std::string &text)
-{
-    operation("Print");
-    record({QStringLiteral("Print"), {}, std::nullopt, QString::fromStdString(text)});
-}
-
-void RecordingSurface::Refresh()
-{
-    operation("Refresh");
-    record({QStringLiteral("Refresh"), {}, std::nullopt, QString()});
-}
-
-Colour RecordingSurface::PaletteColour(std::int16_t index)
-{
-    operation("PaletteColour");
-    return surface::paletteColour(index);
-}
-
-std::int16_t RecordingSurface::Value(CheckBox box)
-{
-    operation("Value");
-    record(valueRead(box));
-    return m_values[std::size_t(box)];
+    // What a size or a colour was asked for shows in what is drawn with it; which check boxes
+    // were read shows nowhere else.
+    if (call.operation == Operation::ScaleWidth || call.operation == Operation::ScaleHeight
+        || call.operation == Operation::PaletteColour)
+        return;
+    // A null text for the operations that take none, so that a failure prints no quotes for them.
+    const bool hasText = call.operation == Operation::Print || call.operation == Operation::Value;
+    m_calls << Call{QString::fromLatin1(operationName(call.operation)),
+                    QList<double>(call.numbers.begin(), call.numbers.end()), call.colour,
+                    hasText ? QString::fromUtf8(call.text.data(), qsizetype(call.text.size())) : QString()};
 }

@@ -105,10 +105,10 @@ void RedrawCycleTest::fullRedrawSequence()
                                             line(-4, -2, 3, -2, PaletteIndex::Blue),
                                             line(3, -2, -4, 3, PaletteIndex::Red),
                                             line(-4, -2, 3, -2, PaletteIndex::Blue)}));
-    QVERIFY(!loaded.surface.autoRedraw());
-    QCOMPARE(loaded.surface.drawWidth(), std::int16_t(10));
-    QCOMPARE(loaded.surface.drawStyle(), DrawStyleDotted);
-    QCOMPARE(loaded.surface.fontSize(), 40.0f);
+    QVERIFY(!loaded.surface.settings().autoRedraw());
+    QCOMPARE(loaded.surface.settings().drawWidth(), std::int16_t(10));
+    QCOMPARE(loaded.surface.settings().drawStyle(), DrawStyleDotted);
+    QCOMPARE(loaded.surface.settings().fontSize(), 40.0f);
 }
 
 void RedrawCycleTest::clickRedrawsSquaresOnly()

@@ -96,7 +96,7 @@ void SceneInitialiserTest::setsStartingSceneAndKeepsDragVertex()
     COMPARE_EXACT(scene.Pi, 3.141592653589793);
     QCOMPARE((QList<double>{scene.X1, scene.Y1, scene.X2, scene.Y2, scene.X3, scene.Y3}),
              (QList<double>{-4, 3, -4, -2, 3, -2}));
-    QCOMPARE(surface.backColour(), surface::White);
+    QCOMPARE(surface.settings().backColour(), surface::White);
     // Nothing is drawn: the first picture comes from the full redraw.
     QVERIFY(surface.calls({"Line", "Print", "Cls"}).isEmpty());
 }

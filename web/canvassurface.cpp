@@ -1,6 +1,5 @@
 #include "web/canvassurface.h"
 
-#include "surface/drawingsettings.h"
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
 #include "web/canvaslayers.h"
@@ -33,7 +32,7 @@ void CanvasSurface::resize(int width, int height, double devicePixelRatio)
     m_deviceWidth = int(std::lround(m_width * m_devicePixelRatio));
     m_deviceHeight = int(std::lround(m_height * m_devicePixelRatio));
     canvasResize(m_width, m_height, m_devicePixelRatio);
-    drawnOrRefused(canvasClear(PersistentCanvas, m_backColour), "Resize");
+    drawnOrRefused(canvasClear(PersistentCanvas, m_settings.backColour()), "Resize");
 }
 
 CanvasSurface::WorldPoint CanvasSurface::logicalToWorld(double x, double y) const
@@ -61,33 +60,31 @@ float CanvasSurface::ScaleHeight()
 
 void CanvasSurface::AutoRedraw(bool on)
 {
-    m_autoRedraw = on;
+    m_settings.setAutoRedraw(on);
 }
 
 void CanvasSurface::Cls()
 {
-    if (m_autoRedraw)
+    if (m_settings.autoRedraw())
         clearLayers("Cls");
     else
-        drawnOrRefused(canvasClear(TransientCanvas, m_backColour), "Cls");
+        drawnOrRefused(canvasClear(TransientCanvas, m_settings.backColour()), "Cls");
 }
 
 void CanvasSurface::BackColor(Colour colour)
 {
-    m_backColour = colour;
+    m_settings.setBackColour(colour);
     clearLayers("BackColor");
 }
 
 void CanvasSurface::DrawWidth(std::int16_t pixels)
 {
-    surface::checkDrawWidth(pixels);
-    m_drawWidth = pixels;
+    m_settings.setDrawWidth(pixels);
 }
 
 void CanvasSurface::DrawStyle(std::int16_t style)
 {
-    surface::checkDrawStyle(style);
-    m_drawStyle = style;
+    m_settings.setDrawStyle(style);
 }
 
 void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
@@ -95,43 +92,45 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     if (isEmpty())
         return;
     m_rects.clear();
-    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
-              m_drawStyle, m_devicePixelRatio, m_deviceWidth, m_deviceHeight, m_rects);
+    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)},
+                       m_settings.drawWidth(), m_settings.drawStyle(), m_devicePixelRatio, m_deviceWidth,
+                       m_deviceHeight, m_rects);
     if (!m_rects.empty())
-        drawnOrRefused(canvasFillRects(m_autoRedraw ? PersistentCanvas : TransientCanvas,
-                                       colour.value_or(m_foreColour), m_rects.data(), std::int32_t(m_rects.size())),
+        drawnOrRefused(canvasFillRects(m_settings.autoRedraw() ? PersistentCanvas : TransientCanvas,
+                                       colour.value_or(m_settings.foreColour()), m_rects.data(),
+                                       std::int32_t(m_rects.size())),
                        "Line");
 }
 
 void CanvasSurface::FontSize(float points)
 {
-    surface::checkFontSize(points);
-    m_fontPoints = points;
+    m_settings.setFontSize(points);
 }
 
 void CanvasSurface::CurrentX(float x)
 {
-    m_currentX = x;
+    m_settings.setCurrentX(x);
 }
 
 void CanvasSurface::CurrentY(float y)
 {
-    m_currentY = y;
+    m_settings.setCurrentY(y);
 }
 
 void CanvasSurface::Print(const std::string &text)
 {
     if (isEmpty())
         return;
-    const double x = worldToDeviceX(m_currentX);
-    const double y = worldToDeviceY(m_currentY);
+    const double x = worldToDeviceX(m_settings.currentX());
+    const double y = worldToDeviceY(m_settings.currentY());
     // Far outside the canvas a text shows nothing, and its place would not fit an int.
     if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
         return;
     // On the device pixel grid, as on the desktop, so that a text looks the same wherever it stands.
-    drawnOrRefused(canvasPrint(m_autoRedraw ? PersistentCanvas : TransientCanvas, text.c_str(),
+    drawnOrRefused(canvasPrint(m_settings.autoRedraw() ? PersistentCanvas : TransientCanvas, text.c_str(),
                                std::int32_t(std::lround(x)), std::int32_t(std::lround(y)),
-                               m_fontPoints * cssPixelsPerPoint * m_devicePixelRatio, m_foreColour),
+                               m_settings.fontSize() * cssPixelsPerPoint * m_devicePixelRatio,
+                               m_settings.foreColour()),
                    "Print");
 }
 
@@ -155,6 +154,6 @@ std::int16_t CanvasSurface::Value(CheckBox box)
 
 void CanvasSurface::clearLayers(const char *operation)
 {
-    drawnOrRefused(canvasClear(PersistentCanvas, m_backColour), operation);
-    drawnOrRefused(canvasClear(TransientCanvas, m_backColour), operation);
+    drawnOrRefused(canvasClear(PersistentCanvas, m_settings.backColour()), operation);
+    drawnOrRefused(canvasClear(TransientCanvas, m_settings.backColour()), operation);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "surface/drawingsettings.h"
 #include "surface/drawingsurface.h"
 #include "surface/userscale.h"
 #include "surface/strokerects.h"
@@ -64,15 +65,7 @@ private:
     int m_deviceWidth = 0;
     int m_deviceHeight = 0;
     surface::UserScale m_scale;
-
-    bool m_autoRedraw = false;
-    Colour m_backColour = 0x00FFFFFF;
-    Colour m_foreColour = 0x00000000;
-    std::int16_t m_drawWidth = 1;
-    std::int16_t m_drawStyle = 0;
-    float m_fontPoints = 9;
-    double m_currentX = 0;
-    double m_currentY = 0;
+    surface::DrawingSettings m_settings;
     /// The pixels of one line, kept between lines to draw without allocating.
     std::vector<surface::PixelRect> m_rects;
 };

@@ -1,6 +1,5 @@
 #include "gdisurface.h"
 
-#include "surface/drawingsettings.h"
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
 
@@ -91,7 +90,7 @@ void GdiSurface::resize(int deviceWidth, int deviceHeight, int dotsPerInch)
     m_persistent = createLayer("Resize");
     m_composed = createLayer("Resize");
     // Blank until the Resize handler, which follows every resize, draws the grid afresh.
-    fillRects(m_persistent, m_backColour, {{0, 0, m_deviceWidth, m_deviceHeight}},
+    fillRects(m_persistent, m_settings.backColour(), {{0, 0, m_deviceWidth, m_deviceHeight}},
               RECT{0, 0, m_deviceWidth, m_deviceHeight});
 }
 
@@ -99,7 +98,7 @@ void GdiSurface::paint(HDC target, const RECT &area)
 {
     const RECT clip = intersection(area, RECT{0, 0, m_deviceWidth, m_deviceHeight});
     if (isEmpty() || IsRectEmpty(&clip)) {
-        HBRUSH background = CreateSolidBrush(m_backColour);
+        HBRUSH background = CreateSolidBrush(m_settings.backColour());
         FillRect(target, &area, background);
         DeleteObject(background);
         return;
@@ -172,12 +171,12 @@ float GdiSurface::ScaleHeight()
 
 void GdiSurface::AutoRedraw(bool on)
 {
-    m_autoRedraw = on;
+    m_settings.setAutoRedraw(on);
 }
 
 void GdiSurface::Cls()
 {
-    if (m_autoRedraw)
+    if (m_settings.autoRedraw())
         clearLayers();
     else
         m_items.clear();
@@ -185,35 +184,34 @@ void GdiSurface::Cls()
 
 void GdiSurface::BackColor(Colour colour)
 {
-    m_backColour = colour;
+    m_settings.setBackColour(colour);
     clearLayers();
 }
 
 void GdiSurface::DrawWidth(std::int16_t pixels)
 {
-    surface::checkDrawWidth(pixels);
-    m_drawWidth = pixels;
+    m_settings.setDrawWidth(pixels);
 }
 
 void GdiSurface::DrawStyle(std::int16_t style)
 {
-    surface::checkDrawStyle(style);
-    m_drawStyle = style;
+    m_settings.setDrawStyle(style);
 }
 
 void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
 {
     if (isEmpty())
         return;
-    Item item{colour.value_or(m_foreColour), {}, {}, 0, {}, {}};
+    Item item{colour.value_or(m_settings.foreColour()), {}, {}, 0, {}, {}};
     // The dots as the other front ends place them, not as GDI's own dotted pen does; not smoothed.
-    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)}, m_drawWidth,
-              m_drawStyle, devicePixelRatio(), m_deviceWidth, m_deviceHeight, item.rects);
+    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)},
+                       m_settings.drawWidth(), m_settings.drawStyle(), devicePixelRatio(), m_deviceWidth,
+                       m_deviceHeight, item.rects);
     if (item.rects.empty())
         return;
     for (const surface::PixelRect &rect : item.rects)
         item.bounds = unite(item.bounds, RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height});
-    if (m_autoRedraw) {
+    if (m_settings.autoRedraw()) {
         fillRects(m_persistent, item.colour, item.rects, RECT{0, 0, m_deviceWidth, m_deviceHeight});
         markPersistent(item.bounds);
     } else {
@@ -223,35 +221,34 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
 
 void GdiSurface::FontSize(float points)
 {
-    surface::checkFontSize(points);
-    m_fontPoints = points;
+    m_settings.setFontSize(points);
 }
 
 void GdiSurface::CurrentX(float x)
 {
-    m_currentX = x;
+    m_settings.setCurrentX(x);
 }
 
 void GdiSurface::CurrentY(float y)
 {
-    m_currentY = y;
+    m_settings.setCurrentY(y);
 }
 
 void GdiSurface::Print(const std::string &text)
 {
     if (isEmpty())
         return;
-    const double x = worldToDeviceX(m_currentX);
-    const double y = worldToDeviceY(m_currentY);
+    const double x = worldToDeviceX(m_settings.currentX());
+    const double y = worldToDeviceY(m_settings.currentY());
     // Far outside the client area a text shows nothing, and its place would not fit an int.
     if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
         return;
-    Item item{m_foreColour, {}, wideText(text), 0, {}, {}};
+    Item item{m_settings.foreColour(), {}, wideText(text), 0, {}, {}};
     if (item.text.empty())
         return;
     // Points are 1/72 inch at the monitor's resolution; a negative height asks for the
     // characters' size, not the cell's, as a point size means.
-    item.fontHeight = -int(std::lround(m_fontPoints * m_dotsPerInch / 72.0));
+    item.fontHeight = -int(std::lround(m_settings.fontSize() * m_dotsPerInch / 72.0));
     item.topLeft = {LONG(std::lround(x)), LONG(std::lround(y))};
     SelectObject(m_composed.dc, areaFont(item.fontHeight));
     SIZE size{};
@@ -261,7 +258,7 @@ void GdiSurface::Print(const std::string &text)
     const LONG overhang = -item.fontHeight / 8 + 1;
     item.bounds = {item.topLeft.x - overhang, item.topLeft.y, item.topLeft.x + size.cx + overhang,
                    item.topLeft.y + size.cy};
-    if (m_autoRedraw) {
+    if (m_settings.autoRedraw()) {
         drawText(m_persistent, item, RECT{0, 0, m_deviceWidth, m_deviceHeight});
         markPersistent(item.bounds);
     } else {
@@ -381,7 +378,7 @@ HFONT GdiSurface::areaFont(int height) const
 void GdiSurface::clearLayers()
 {
     if (!isEmpty())
-        fillRects(m_persistent, m_backColour, {{0, 0, m_deviceWidth, m_deviceHeight}},
+        fillRects(m_persistent, m_settings.backColour(), {{0, 0, m_deviceWidth, m_deviceHeight}},
                   RECT{0, 0, m_deviceWidth, m_deviceHeight});
     m_items.clear();
     m_shown.clear();

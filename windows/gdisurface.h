@@ -1,5 +1,6 @@
 #pragma once
 
+#include "surface/drawingsettings.h"
 #include "surface/drawingsurface.h"
 #include "surface/strokerects.h"
 #include "surface/userscale.h"
@@ -102,15 +103,7 @@ private:
     surface::UserScale m_scale;
     Layer m_persistent;
     Layer m_composed;
-
-    bool m_autoRedraw = false;
-    Colour m_backColour = 0x00FFFFFF;
-    Colour m_foreColour = 0x00000000;
-    std::int16_t m_drawWidth = 1;
-    std::int16_t m_drawStyle = 0;
-    float m_fontPoints = 9;
-    double m_currentX = 0;
-    double m_currentY = 0;
+    surface::DrawingSettings m_settings;
 
     std::vector<Item> m_items;
     /// The transient drawing that the window was last asked to show.

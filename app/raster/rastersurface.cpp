@@ -1,6 +1,5 @@
 #include "app/raster/rastersurface.h"
 
-#include "surface/drawingsettings.h"
 #include "app/raster/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
@@ -55,7 +54,7 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     m_persistent.setDotsPerMeterX(qRound(m_client.logicalDpiX() / 0.0254));
     m_persistent.setDotsPerMeterY(qRound(m_client.logicalDpiY() / 0.0254));
     // Blank until the Resize handler, which follows every resize, draws the grid afresh.
-    m_persistent.fill(toQColor(m_backColour));
+    m_persistent.fill(toQColor(m_settings.backColour()));
 }
 
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
@@ -68,7 +67,7 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
         markChanges();
     if (m_persistent.isNull()) {
         for (const QRect &rect : region)
-            painter.fillRect(rect, toQColor(m_backColour));
+            painter.fillRect(rect, toQColor(m_settings.backColour()));
         return;
     }
     for (const QRect &rect : region) {
@@ -109,12 +108,12 @@ float RasterSurface::ScaleHeight()
 
 void RasterSurface::AutoRedraw(bool on)
 {
-    m_autoRedraw = on;
+    m_settings.setAutoRedraw(on);
 }
 
 void RasterSurface::Cls()
 {
-    if (m_autoRedraw) {
+    if (m_settings.autoRedraw()) {
         clearLayers();
         return;
     }
@@ -126,27 +125,25 @@ void RasterSurface::Cls()
 
 void RasterSurface::BackColor(Colour colour)
 {
-    m_backColour = colour;
+    m_settings.setBackColour(colour);
     clearLayers();
 }
 
 void RasterSurface::DrawWidth(std::int16_t pixels)
 {
-    surface::checkDrawWidth(pixels);
-    m_drawWidth = pixels;
+    m_settings.setDrawWidth(pixels);
 }
 
 void RasterSurface::DrawStyle(std::int16_t style)
 {
-    surface::checkDrawStyle(style);
-    m_drawStyle = style;
+    m_settings.setDrawStyle(style);
 }
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
 {
     if (m_size.isEmpty())
         return;
-    const double penWidth = m_drawWidth;
+    const double penWidth = m_settings.drawWidth();
     const surface::Bounds visible{-penWidth, -penWidth, m_size.width() + penWidth, m_size.height() + penWidth};
     const QPointF start = worldToLogical(x1, y1);
     const QPointF end = worldToLogical(x2, y2);
@@ -158,10 +155,10 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     // A one-pixel dotted line stays dotted; a wider pen draws solid. Lines are not smoothed,
     // so that drawing a stroke again over itself, as the squares do over the sides, leaves the
     // same pixels.
-    const bool dotted = m_drawStyle == DrawStyleDotted && m_drawWidth == 1;
-    const QPen pen(toQColor(colour.value_or(m_foreColour)), penWidth, dotted ? Qt::DotLine : Qt::SolidLine,
+    const bool dotted = m_settings.drawStyle() == DrawStyleDotted && m_settings.drawWidth() == 1;
+    const QPen pen(toQColor(colour.value_or(m_settings.foreColour())), penWidth, dotted ? Qt::DotLine : Qt::SolidLine,
                    Qt::RoundCap, Qt::RoundJoin);
-    if (m_autoRedraw) {
+    if (m_settings.autoRedraw()) {
         if (QPainter *painter = persistentPainter("Line"))
             drawStroke(*painter, clipped, pen);
         m_changed.addLine(clipped, strokeReach(pen));
@@ -173,7 +170,7 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 
 void RasterSurface::FontSize(float points)
 {
-    surface::checkFontSize(points);
+    m_settings.setFontSize(points);
     if (points != m_font.pointSizeF()) {
         m_font.setPointSizeF(points);
         m_textPictures.clear();
@@ -182,12 +179,12 @@ void RasterSurface::FontSize(float points)
 
 void RasterSurface::CurrentX(float x)
 {
-    m_currentX = x;
+    m_settings.setCurrentX(x);
 }
 
 void RasterSurface::CurrentY(float y)
 {
-    m_currentY = y;
+    m_settings.setCurrentY(y);
 }
 
 void RasterSurface::Print(const std::string &text)
@@ -196,12 +193,12 @@ void RasterSurface::Print(const std::string &text)
         return;
     const QImage &picture = textPicture(QString::fromStdString(text));
     // On the device pixel grid, so that the picture is copied rather than resampled.
-    const QPointF topLeft = QPointF((worldToLogical(m_currentX, m_currentY) * m_devicePixelRatio).toPoint())
+    const QPointF topLeft = QPointF((worldToLogical(m_settings.currentX(), m_settings.currentY()) * m_devicePixelRatio).toPoint())
                             / m_devicePixelRatio;
     const QRectF box(topLeft, picture.deviceIndependentSize());
     if (!box.intersects(QRectF(QPointF(0, 0), QSizeF(m_size))))
         return;
-    if (m_autoRedraw) {
+    if (m_settings.autoRedraw()) {
         if (QPainter *painter = persistentPainter("Print"))
             painter->drawImage(topLeft, picture);
         m_changed.addRect(box.toAlignedRect());
@@ -260,7 +257,7 @@ void RasterSurface::clearLayers()
 {
     endPainting();
     if (!m_persistent.isNull())
-        m_persistent.fill(toQColor(m_backColour));
+        m_persistent.fill(toQColor(m_settings.backColour()));
     m_transient.clear();
     m_transient.markShown();
     m_changed.clear();
@@ -321,7 +318,7 @@ const QImage &RasterSurface::textPicture(const QString &text)
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setFont(m_font);
-    painter.setPen(toQColor(m_foreColour));
+    painter.setPen(toQColor(m_settings.foreColour()));
     painter.drawText(QPointF(0, metrics.ascent()), text);
     painter.end();
     return *m_textPictures.insert(text, picture);

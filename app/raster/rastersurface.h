@@ -3,6 +3,7 @@
 #include "surface/drawingsurface.h"
 #include "app/raster/tilemask.h"
 #include "app/raster/transientlayer.h"
+#include "surface/drawingsettings.h"
 #include "surface/userscale.h"
 
 #include <QElapsedTimer>
@@ -86,15 +87,9 @@ private:
     QTimer m_frameWait;
 
     surface::UserScale m_scale;
-
-    bool m_autoRedraw = false;
-    Colour m_backColour = 0x00FFFFFF;
-    Colour m_foreColour = 0x00000000;
-    std::int16_t m_drawWidth = 1;
-    std::int16_t m_drawStyle = 0;
+    surface::DrawingSettings m_settings;
+    /// The texts' font: the window's own until the program sets a size.
     QFont m_font;
-    double m_currentX = 0;
-    double m_currentY = 0;
     /// Texts rendered in the current font: a figure prints the same few numbers again and
     /// again, and large glyphs are not cached by Qt, which fills them as outlines each time.
     QHash<QString, QImage> m_textPictures;

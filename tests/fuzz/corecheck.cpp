@@ -7,6 +7,7 @@
 #include "interaction/vertexdrag.h"
 #include "scene/sceneinitialiser.h"
 #include "scene/scenestate.h"
+#include "surface/drawingsettings.h"
 #include "surface/runtimeerror.h"
 #include "ui/formdesign.h"
 #include "ui/redrawcycle.h"
@@ -40,12 +41,12 @@ std::string stateText(const SceneState &scene)
            + number(scene.WorldRight) + ", y " + number(scene.WorldBottom) + " to " + number(scene.WorldTop);
 }
 
-std::string settingsText(const LayerRecorder &surface)
+std::string settingsText(const surface::DrawingSettings &settings)
 {
     char text[96];
     std::snprintf(text, sizeof text, "AutoRedraw %d, DrawWidth %d, DrawStyle %d, FontSize %g, BackColor 0x%06x",
-                  int(surface.autoRedraw()), surface.drawWidth(), surface.drawStyle(), double(surface.fontSize()),
-                  unsigned(surface.backColour()));
+                  int(settings.autoRedraw()), settings.drawWidth(), settings.drawStyle(), double(settings.fontSize()),
+                  unsigned(settings.backColour()));
     return text;
 }
 
@@ -292,11 +293,13 @@ private:
         }
 
         // Later drawing goes where a full redraw leaves it, in its pen and font.
-        if (m_surface.autoRedraw() != m_reference.autoRedraw() || m_surface.drawWidth() != m_reference.drawWidth()
-            || m_surface.drawStyle() != m_reference.drawStyle() || m_surface.fontSize() != m_reference.fontSize()
-            || m_surface.backColour() != m_reference.backColour())
-            return "picture: the surface is left at " + settingsText(m_surface) + ", a full redraw leaves it at "
-                   + settingsText(m_reference);
+        const surface::DrawingSettings &drawn = m_surface.settings();
+        const surface::DrawingSettings &redrawn = m_reference.settings();
+        if (drawn.autoRedraw() != redrawn.autoRedraw() || drawn.drawWidth() != redrawn.drawWidth()
+            || drawn.drawStyle() != redrawn.drawStyle() || drawn.fontSize() != redrawn.fontSize()
+            || drawn.backColour() != redrawn.backColour())
+            return "picture: the surface is left at " + settingsText(drawn) + ", a full redraw leaves it at "
+                   + settingsText(redrawn);
         if (auto mismatch = layerMismatch("persistent layer", m_surface.persistentLayer(), m_reference.persistentLayer(),
                                           "a full redraw of the same state"))
             return mismatch;

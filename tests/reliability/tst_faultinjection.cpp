@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cfloat>
+#include <cstdint>
 #include <functional>
 
 /// The scene as a failure message gives it, in full precision: a step that left a vertex off
@@ -64,9 +65,9 @@ int operationsOf(const Action &action)
 {
     Figure figure;
     action.prepare(figure);
-    const int before = figure.surface.operationCount();
+    const std::uint64_t before = figure.surface.operationCount();
     action.act(figure);
-    return figure.surface.operationCount() - before;
+    return int(figure.surface.operationCount() - before);
 }
 
 // One row per operation of each action: every one of them may fail.
@@ -127,12 +128,12 @@ void FaultInjectionTest::failedDragStepKeepsTheDrag()
     action.prepare(figure);
     const SceneState before = figure.scene;
     figure.surface.failAt(failing);
-    const int operationsBefore = figure.surface.operationCount();
+    const std::uint64_t operationsBefore = figure.surface.operationCount();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, action.act(figure));
 
     QCOMPARE(figure.scene, before);
     // Nothing after the failing operation ran.
-    QCOMPARE(figure.surface.operationCount() - operationsBefore, failing);
+    QCOMPARE(int(figure.surface.operationCount() - operationsBefore), failing);
 }
 
 void FaultInjectionTest::failedInitialiserKeepsTheTriangle_data()
@@ -201,13 +202,13 @@ void FaultInjectionTest::drawSquaresStopsAtTheFailure()
 
     Figure figure;
     figure.surface.failAt(failing);
-    const int operationsBefore = figure.surface.operationCount();
+    const std::uint64_t operationsBefore = figure.surface.operationCount();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, action.act(figure));
     // What was done is the start of the complete run, and nothing ran after the failing
     // operation: no later check box read, no later line, no later text.
     const QList<Call> done = figure.surface.calls();
     QCOMPARE(done, allCalls.mid(0, done.size()));
-    QCOMPARE(figure.surface.operationCount() - operationsBefore, failing);
+    QCOMPARE(int(figure.surface.operationCount() - operationsBefore), failing);
 }
 
 void FaultInjectionTest::boundaryReportsOnceAndKeepsRunning_data()

@@ -1,0 +1,62 @@
+#include "surfacecall.h"
+
+#include <cstdio>
+
+const char *operationName(Operation operation)
+{
+    switch (operation) {
+    case Operation::Scale:
+        return "Scale";
+    case Operation::ScaleWidth:
+        return "ScaleWidth";
+    case Operation::ScaleHeight:
+        return "ScaleHeight";
+    case Operation::AutoRedraw:
+        return "AutoRedraw";
+    case Operation::Cls:
+        return "Cls";
+    case Operation::BackColor:
+        return "BackColor";
+    case Operation::DrawWidth:
+        return "DrawWidth";
+    case Operation::DrawStyle:
+        return "DrawStyle";
+    case Operation::Line:
+        return "Line";
+    case Operation::FontSize:
+        return "FontSize";
+    case Operation::CurrentX:
+        return "CurrentX";
+    case Operation::CurrentY:
+        return "CurrentY";
+    case Operation::Print:
+        return "Print";
+    case Operation::Refresh:
+        return "Refresh";
+    case Operation::PaletteColour:
+        return "PaletteColour";
+    case Operation::Value:
+        return "Value";
+    }
+    return "?";
+}
+
+const char *checkBoxName(CheckBox box)
+{
+    switch (box) {
+    case CheckBox::Check1:
+        return "Check1";
+    case CheckBox::Check2:
+        return "Check2";
+    case CheckBox::Check3:
+        return "Check3";
+    }
+    return "?";
+}
+
+std::string colourText(Colour colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06x", unsigned(colour));
+    return text;
+}
