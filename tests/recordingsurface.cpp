@@ -1,6 +1,7 @@
 #include "recordingsurface.h"
 
 #include "surface/palette.h"
+#include "ui/formdesign.h"
 
 #include <QByteArray>
 
@@ -74,7 +75,7 @@ Call print(double x, double y, const QString &text)
 
 Call valueRead(CheckBox box)
 {
-    return {QStringLiteral("Value"), {}, std::nullopt, QString::fromLatin1(checkBoxName(box))};
+    return {QStringLiteral("Value"), {}, std::nullopt, QString::fromLatin1(ui::checkBoxName(box))};
 }
 
 RecordingSurface::RecordingSurface(int clientWidth, int clientHeight) : FakeSurface(clientWidth, clientHeight) {}

@@ -60,4 +60,7 @@ inline constexpr std::array<CheckBoxDesign, 3> CheckBoxes{{
 /// A box's caption: the colour of its square, "赤の正方形" for Check1.
 std::string checkBoxCaption(CheckBox box);
 
+/// A box's name as the design names it, "Check1" for Check1.
+const char *checkBoxName(CheckBox box);
+
 }

@@ -50,20 +50,6 @@ std::string colour(Colour colour)
            + std::to_string((colour >> 16) & 0xFF) + "]";
 }
 
-// The element's id in the page: the box's name.
-const char *boxName(CheckBox box)
-{
-    switch (box) {
-    case CheckBox::Check1:
-        return "Check1";
-    case CheckBox::Check2:
-        return "Check2";
-    case CheckBox::Check3:
-        return "Check3";
-    }
-    return "";
-}
-
 }
 
 int main()
@@ -71,7 +57,7 @@ int main()
     std::string boxes;
     for (const ui::CheckBoxDesign &box : ui::CheckBoxes) {
         boxes += boxes.empty() ? "\n    " : ",\n    ";
-        boxes += "{\"id\": " + quoted(boxName(box.box)) + ", \"caption\": " + quoted(ui::checkBoxCaption(box.box))
+        boxes += "{\"id\": " + quoted(ui::checkBoxName(box.box)) + ", \"caption\": " + quoted(ui::checkBoxCaption(box.box))
                  + ", \"place\": " + place(box.place) + ", \"tint\": " + colour(box.tint) + "}";
     }
     const std::string design =

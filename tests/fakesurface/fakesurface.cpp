@@ -2,6 +2,7 @@
 
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
+#include "ui/formdesign.h"
 
 FakeSurface::FakeSurface(int clientWidth, int clientHeight)
     : m_clientWidth(clientWidth), m_clientHeight(clientHeight)
@@ -129,6 +130,6 @@ std::int16_t FakeSurface::Value(CheckBox box)
 {
     begin(Operation::Value);
     const std::int16_t value = m_values[std::size_t(box)];
-    record({Operation::Value, {}, std::nullopt, checkBoxName(box), double(value)});
+    record({Operation::Value, {}, std::nullopt, ui::checkBoxName(box), double(value)});
     return value;
 }

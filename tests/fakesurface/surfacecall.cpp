@@ -1,5 +1,7 @@
 #include "surfacecall.h"
 
+#include "ui/formdesign.h"
+
 #include <cstdio>
 
 const char *operationName(Operation operation)
@@ -37,19 +39,6 @@ const char *operationName(Operation operation)
         return "PaletteColour";
     case Operation::Value:
         return "Value";
-    }
-    return "?";
-}
-
-const char *checkBoxName(CheckBox box)
-{
-    switch (box) {
-    case CheckBox::Check1:
-        return "Check1";
-    case CheckBox::Check2:
-        return "Check2";
-    case CheckBox::Check3:
-        return "Check3";
     }
     return "?";
 }

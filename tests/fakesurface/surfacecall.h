@@ -77,8 +77,5 @@ struct SurfaceCall
     std::optional<double> answer;
 };
 
-/// "Check1", "Check2" or "Check3".
-const char *checkBoxName(CheckBox box);
-
 /// A colour as six hexadecimal digits, 0xBBGGRR.
 std::string colourText(Colour colour);

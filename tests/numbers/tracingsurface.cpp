@@ -1,6 +1,7 @@
 #include "tracingsurface.h"
 
 #include "trace.h"
+#include "ui/formdesign.h"
 
 #include <string>
 
@@ -30,7 +31,7 @@ void TracingSurface::setClientSize(int width, int height)
 void TracingSurface::setValue(CheckBox box, std::int16_t value)
 {
     FakeSurface::setValue(box, value);
-    writeLine(std::string("set ") + checkBoxName(box) + " " + std::to_string(value));
+    writeLine(std::string("set ") + ui::checkBoxName(box) + " " + std::to_string(value));
 }
 
 TracingSurface::WorldPoint TracingSurface::logicalToWorld(double x, double y) const
