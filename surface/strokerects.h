@@ -11,6 +11,10 @@ namespace surface {
 struct PixelRect
 {
     std::int32_t x, y, width, height;
+    bool operator==(const PixelRect &other) const
+    {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
 };
 
 /// Both take a line already clipped to the canvas and its pen's reach around it.

@@ -32,6 +32,7 @@ void CanvasSurface::resize(int width, int height, double devicePixelRatio)
     m_deviceWidth = int(std::lround(m_width * m_devicePixelRatio));
     m_deviceHeight = int(std::lround(m_height * m_devicePixelRatio));
     canvasResize(m_width, m_height, m_devicePixelRatio);
+    m_lastLayer.reset();
     drawnOrRefused(canvasClear(PersistentCanvas, m_settings.backColour()), "Resize");
 }
 
@@ -65,6 +66,7 @@ void CanvasSurface::AutoRedraw(bool on)
 
 void CanvasSurface::Cls()
 {
+    m_lastLayer.reset();
     if (m_settings.autoRedraw())
         clearLayers("Cls");
     else
@@ -74,6 +76,7 @@ void CanvasSurface::Cls()
 void CanvasSurface::BackColor(Colour colour)
 {
     m_settings.setBackColour(colour);
+    m_lastLayer.reset();
     clearLayers("BackColor");
 }
 
@@ -95,11 +98,14 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)},
                        m_settings.drawWidth(), m_settings.drawStyle(), m_devicePixelRatio, m_deviceWidth,
                        m_deviceHeight, m_rects);
-    if (!m_rects.empty())
-        drawnOrRefused(canvasFillRects(m_settings.autoRedraw() ? PersistentCanvas : TransientCanvas,
-                                       colour.value_or(m_settings.foreColour()), m_rects.data(),
-                                       std::int32_t(m_rects.size())),
-                       "Line");
+    const CanvasLayer layer = m_settings.autoRedraw() ? PersistentCanvas : TransientCanvas;
+    const Colour lineColour = colour.value_or(m_settings.foreColour());
+    if (m_rects.empty() || (layer == m_lastLayer && lineColour == m_lastColour && m_rects == m_lastRects))
+        return;
+    drawnOrRefused(canvasFillRects(layer, lineColour, m_rects.data(), std::int32_t(m_rects.size())), "Line");
+    m_rects.swap(m_lastRects);
+    m_lastLayer = layer;
+    m_lastColour = lineColour;
 }
 
 void CanvasSurface::FontSize(float points)
@@ -119,6 +125,7 @@ void CanvasSurface::CurrentY(float y)
 
 void CanvasSurface::Print(const std::string &text)
 {
+    m_lastLayer.reset();
     if (isEmpty())
         return;
     const double x = worldToDeviceX(m_settings.currentX());

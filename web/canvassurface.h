@@ -4,7 +4,9 @@
 #include "surface/drawingsurface.h"
 #include "surface/userscale.h"
 #include "surface/strokerects.h"
+#include "web/canvaslayers.h"
 
+#include <optional>
 #include <vector>
 
 /// The drawing surface over the page's client area: a persistent and a transient canvas at
@@ -68,4 +70,11 @@ private:
     surface::DrawingSettings m_settings;
     /// The pixels of one line, kept between lines to draw without allocating.
     std::vector<surface::PixelRect> m_rects;
+    /// The last line's pixels on its layer in its colour, while nothing else was drawn there
+    /// since: a line that would fill exactly them again changes no pixel, since its rectangles
+    /// are whole and opaque, and is not drawn twice. A client area far taller than wide has a
+    /// great many grid rows on each row of the canvas, which would each cost a call.
+    std::vector<surface::PixelRect> m_lastRects;
+    std::optional<CanvasLayer> m_lastLayer;
+    Colour m_lastColour = 0;
 };
