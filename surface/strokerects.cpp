@@ -103,8 +103,18 @@ void solidStroke(double x1, double y1, double x2, double y2, double penWidth, in
     }
 }
 
-void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int canvasWidth,
-                  int canvasHeight, std::vector<PixelRect> &rects)
+namespace {
+
+// A dotted line as dottedStroke walks it: along the axis it runs most along, from the end
+// nearer the canvas's top left, a whole number of pixels long.
+struct DottedWalk
+{
+    bool horizontal;
+    int first, steps;
+    double startAcross, slope;
+};
+
+DottedWalk dottedWalk(double x1, double y1, double x2, double y2)
 {
     const bool horizontal = std::fabs(x2 - x1) >= std::fabs(y2 - y1);
     if (horizontal ? x1 > x2 : y1 > y2) {
@@ -112,43 +122,87 @@ void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int c
         std::swap(y1, y2);
     }
     const double startAlong = horizontal ? x1 : y1;
-    const double startAcross = horizontal ? y1 : x1;
     const double along = horizontal ? x2 - x1 : y2 - y1;
-    const double slope = along == 0 ? 0 : (horizontal ? y2 - y1 : x2 - x1) / along;
-    const int first = int(std::lround(startAlong));
-    const int steps = std::max(1, int(std::lround(along)));
+    return {horizontal, int(std::lround(startAlong)), std::max(1, int(std::lround(along))), horizontal ? y1 : x1,
+            along == 0 ? 0 : (horizontal ? y2 - y1 : x2 - x1) / along};
+}
+
+// The line within the canvas and its pen's reach around it.
+std::optional<Segment> withinReach(const Segment &line, std::int16_t drawWidth, double devicePixelRatio,
+                                   int canvasWidth, int canvasHeight)
+{
+    const double penWidth = drawWidth * devicePixelRatio;
+    return clipLine(line, {-penWidth, -penWidth, canvasWidth + penWidth, canvasHeight + penWidth});
+}
+
+// A one-pixel dotted line stays dotted, its dots of the device pixel ratio's size, rounded;
+// a wider pen draws solid.
+bool dottedPen(std::int16_t drawWidth, std::int16_t drawStyle)
+{
+    return drawStyle == DrawStyleDotted && drawWidth == 1;
+}
+
+int dotSizeFor(double devicePixelRatio)
+{
+    return std::max(1, int(std::lround(devicePixelRatio)));
+}
+
+}
+
+void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int canvasWidth,
+                  int canvasHeight, std::vector<PixelRect> &rects)
+{
+    const DottedWalk walk = dottedWalk(x1, y1, x2, y2);
     const int period = 3 * dotSize;
-    const int alongLimit = horizontal ? canvasWidth : canvasHeight;
-    const int acrossLimit = horizontal ? canvasHeight : canvasWidth;
+    const int alongLimit = walk.horizontal ? canvasWidth : canvasHeight;
+    const int acrossLimit = walk.horizontal ? canvasHeight : canvasWidth;
     // The whole periods before the canvas's edge draw nothing.
-    for (int step = first < 0 ? (-first / period) * period : 0; step < steps && first + step < alongLimit;
-         step += period) {
-        const int across = int(std::lround(startAcross + step * slope));
-        const int length = std::min(dotSize, steps - step);
-        if (first + step + length <= 0 || across + dotSize <= 0 || across >= acrossLimit)
+    for (int step = walk.first < 0 ? (-walk.first / period) * period : 0;
+         step < walk.steps && walk.first + step < alongLimit; step += period) {
+        const int across = int(std::lround(walk.startAcross + step * walk.slope));
+        const int length = std::min(dotSize, walk.steps - step);
+        if (walk.first + step + length <= 0 || across + dotSize <= 0 || across >= acrossLimit)
             continue;
-        if (horizontal)
-            rects.push_back({first + step, across, length, dotSize});
+        if (walk.horizontal)
+            rects.push_back({walk.first + step, across, length, dotSize});
         else
-            rects.push_back({across, first + step, dotSize, length});
+            rects.push_back({across, walk.first + step, dotSize, length});
     }
 }
 
 void penStroke(const Segment &line, std::int16_t drawWidth, std::int16_t drawStyle, double devicePixelRatio,
                int canvasWidth, int canvasHeight, std::vector<PixelRect> &rects)
 {
-    const double penWidth = drawWidth * devicePixelRatio;
-    const Bounds visible{-penWidth, -penWidth, canvasWidth + penWidth, canvasHeight + penWidth};
-    const std::optional<Segment> inside = clipLine(line, visible);
+    const std::optional<Segment> inside = withinReach(line, drawWidth, devicePixelRatio, canvasWidth, canvasHeight);
     if (!inside)
         return;
-    // A one-pixel dotted line stays dotted; a wider pen draws solid.
-    if (drawStyle == DrawStyleDotted && drawWidth == 1) {
-        const int dotSize = std::max(1, int(std::lround(devicePixelRatio)));
-        dottedStroke(inside->x1, inside->y1, inside->x2, inside->y2, dotSize, canvasWidth, canvasHeight, rects);
-    } else {
-        solidStroke(inside->x1, inside->y1, inside->x2, inside->y2, penWidth, canvasWidth, canvasHeight, rects);
-    }
+    if (dottedPen(drawWidth, drawStyle))
+        dottedStroke(inside->x1, inside->y1, inside->x2, inside->y2, dotSizeFor(devicePixelRatio), canvasWidth,
+                     canvasHeight, rects);
+    else
+        solidStroke(inside->x1, inside->y1, inside->x2, inside->y2, drawWidth * devicePixelRatio, canvasWidth,
+                    canvasHeight, rects);
+}
+
+std::optional<DottedRun> dottedRun(const Segment &line, std::int16_t drawWidth, std::int16_t drawStyle,
+                                   double devicePixelRatio, int canvasWidth, int canvasHeight)
+{
+    if (!dottedPen(drawWidth, drawStyle))
+        return std::nullopt;
+    const std::optional<Segment> inside = withinReach(line, drawWidth, devicePixelRatio, canvasWidth, canvasHeight);
+    if (!inside)
+        return std::nullopt;
+    const DottedWalk walk = dottedWalk(inside->x1, inside->y1, inside->x2, inside->y2);
+    if (walk.slope != 0)
+        return std::nullopt;
+    const int dotSize = dotSizeFor(devicePixelRatio);
+    const int across = int(std::lround(walk.startAcross));
+    const int alongLimit = walk.horizontal ? canvasWidth : canvasHeight;
+    const int acrossLimit = walk.horizontal ? canvasHeight : canvasWidth;
+    if (walk.first + walk.steps <= 0 || walk.first >= alongLimit || across + dotSize <= 0 || across >= acrossLimit)
+        return std::nullopt;
+    return walk.horizontal ? DottedRun{walk.first, across, walk.steps, dotSize, true}
+                           : DottedRun{across, walk.first, walk.steps, dotSize, false};
 }
 
 }

@@ -3,6 +3,7 @@
 #include "surface/lineclipping.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace surface {
@@ -36,5 +37,25 @@ void dottedStroke(double x1, double y1, double x2, double y2, int dotSize, int c
 /// device pixel ratio's size, rounded, then two gaps), any other pen solid.
 void penStroke(const Segment &line, std::int16_t drawWidth, std::int16_t drawStyle, double devicePixelRatio,
                int canvasWidth, int canvasHeight, std::vector<PixelRect> &rects);
+
+/// A one-pixel dotted line along an axis of the canvas as one run: from (x, y), `length`
+/// pixels along the axis, `dotSize` across; along it a dot of `dotSize` pixels, then two gaps
+/// as long, from its start. Exactly the pixels that penStroke gives for the line, in one
+/// operation where penStroke gives a rectangle for each dot.
+struct DottedRun
+{
+    std::int32_t x, y, length, dotSize;
+    bool horizontal;
+    bool operator==(const DottedRun &other) const
+    {
+        return x == other.x && y == other.y && length == other.length && dotSize == other.dotSize
+               && horizontal == other.horizontal;
+    }
+};
+
+/// The run of a line that penStroke would draw as dots along an axis, with the same
+/// arguments; nothing for a line of any other pen or slant, or one that misses the canvas.
+std::optional<DottedRun> dottedRun(const Segment &line, std::int16_t drawWidth, std::int16_t drawStyle,
+                                   double devicePixelRatio, int canvasWidth, int canvasHeight);
 
 }

@@ -1,3 +1,4 @@
+#include "surface/drawingsurface.h"
 #include "surface/strokerects.h"
 
 #include <QImage>
@@ -63,6 +64,8 @@ private slots:
     void solidStrokeAsTheDesktopDrawsIt();
     void dottedStroke_data();
     void dottedStroke();
+    void dottedRunFillsTheDots_data();
+    void dottedRunFillsTheDots();
 };
 
 void StrokeRectsTest::solidStrokeRows_data()
@@ -165,6 +168,51 @@ void StrokeRectsTest::dottedStroke()
     for (const surface::PixelRect &rect : rects)
         actual.append(QRect(rect.x, rect.y, rect.width, rect.height));
     QCOMPARE(actual, dots);
+}
+
+void StrokeRectsTest::dottedRunFillsTheDots_data()
+{
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("isRun");
+
+    // Lines in device pixels on the 200 x 150 canvas, as the grid draws them and past its
+    // edges; the run is the dots' pixels whatever the dot size, start and end.
+    QTest::addRow("across the canvas") << QLineF(0, 40, 200, 40) << 1.0 << true;
+    QTest::addRow("down the canvas") << QLineF(70, 0, 70, 150) << 1.0 << true;
+    QTest::addRow("from far left to far right") << QLineF(-1000.4, 20, 5000, 20) << 1.0 << true;
+    QTest::addRow("from the bottom up, past the top") << QLineF(33, 149.6, 33, -300) << 1.0 << true;
+    QTest::addRow("right to left, ending in a part of a dot") << QLineF(190.5, 9, 12, 9) << 2.0 << true;
+    QTest::addRow("dots of 3, ratio 2.5") << QLineF(0.2, 100, 199.7, 100) << 2.5 << true;
+    QTest::addRow("dots of 2 on the last rows") << QLineF(0, 149, 200, 149) << 1.5 << true;
+    QTest::addRow("a dot's length") << QLineF(50, 50, 50.4, 50) << 1.0 << true;
+    QTest::addRow("above the canvas") << QLineF(0, -5, 200, -5) << 1.0 << false;
+    QTest::addRow("slanted") << QLineF(0, 0, 200, 40) << 1.0 << false;
+}
+
+void StrokeRectsTest::dottedRunFillsTheDots()
+{
+    QFETCH(QLineF, line);
+    QFETCH(double, ratio);
+    QFETCH(bool, isRun);
+
+    const surface::Segment segment{line.x1(), line.y1(), line.x2(), line.y2()};
+    std::vector<surface::PixelRect> dots;
+    surface::penStroke(segment, 1, DrawStyleDotted, ratio, canvas.width(), canvas.height(), dots);
+    const std::optional<surface::DottedRun> run =
+        surface::dottedRun(segment, 1, DrawStyleDotted, ratio, canvas.width(), canvas.height());
+    QCOMPARE(run.has_value(), isRun);
+    if (!run)
+        return;
+    // The run as a pattern fills it: a dot, two gaps, from its start.
+    std::vector<surface::PixelRect> filled;
+    for (int step = 0; step < run->length; step += 3 * run->dotSize) {
+        const int length = std::min(run->dotSize, run->length - step);
+        filled.push_back(run->horizontal ? surface::PixelRect{run->x + step, run->y, length, run->dotSize}
+                                         : surface::PixelRect{run->x, run->y + step, run->dotSize, length});
+    }
+    QVERIFY(coveredPixels(coverage(dots)) > 0);
+    QCOMPARE(differingPixels(coverage(filled), coverage(dots)), 0);
 }
 
 QTEST_APPLESS_MAIN(StrokeRectsTest)

@@ -18,6 +18,9 @@ void canvasResize(std::int32_t width, std::int32_t height, double devicePixelRat
 /// The persistent canvas filled with the colour, or the transient one made transparent.
 std::int32_t canvasClear(CanvasLayer layer, Colour background);
 std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const surface::PixelRect *rects, std::int32_t count);
+/// A run of dots along an axis, as surface::DottedRun describes it.
+std::int32_t canvasFillDotted(CanvasLayer layer, Colour colour, std::int32_t x, std::int32_t y, std::int32_t length,
+                              std::int32_t dotSize, bool horizontal);
 /// A UTF-8 text with its top-left corner at (x, y), in the page's face at that pixel size.
 std::int32_t canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize,
                          Colour colour);

@@ -62,6 +62,42 @@ var LibraryCanvasLayers = {
     }
   },
 
+  // A run of dots as a pattern of one dot and two gaps, laid from the run's start: the tile's
+  // pixels fall on whole pixels of the canvas, so every dot is exactly the pixels it covers.
+  // One fill for a grid line, where a rectangle for each dot took a tenth of a second for the
+  // grid of a large canvas. The tiles are kept by context, colour, size and direction.
+  $dotPatterns: {},
+  canvasFillDotted__deps: ['$cssColour', '$dotPatterns'],
+  canvasFillDotted: function (layer, colour, x, y, length, dotSize, horizontal) {
+    try {
+      var context = Module['layers'][layer];
+      var key = layer + ' ' + colour + ' ' + dotSize + ' ' + horizontal;
+      var pattern = dotPatterns[key];
+      if (pattern === undefined) {
+        var tile = document.createElement('canvas');
+        tile.width = horizontal ? 3 * dotSize : dotSize;
+        tile.height = horizontal ? dotSize : 3 * dotSize;
+        var tileContext = tile.getContext('2d');
+        tileContext.fillStyle = cssColour(colour);
+        tileContext.fillRect(0, 0, dotSize, dotSize);
+        pattern = context.createPattern(tile, horizontal ? 'repeat-x' : 'repeat-y');
+        dotPatterns[key] = pattern;
+      }
+      context.save();
+      context.imageSmoothingEnabled = false;
+      context.translate(x, y);
+      context.fillStyle = pattern;
+      if (horizontal)
+        context.fillRect(0, 0, length, dotSize);
+      else
+        context.fillRect(0, 0, dotSize, length);
+      context.restore();
+      return 1;
+    } catch (refused) {
+      return 0;
+    }
+  },
+
   // The text's top-left corner at (x, y): its baseline lies the face's ascent below it. An
   // engine that measures no font box (Firefox before 116) gets the face's own ascent, 87.99%
   // of its size, in whole pixels as the others measure it.

@@ -94,16 +94,30 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 {
     if (isEmpty())
         return;
-    m_rects.clear();
-    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)},
-                       m_settings.drawWidth(), m_settings.drawStyle(), m_devicePixelRatio, m_deviceWidth,
-                       m_deviceHeight, m_rects);
+    const surface::Segment line{worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)};
     const CanvasLayer layer = m_settings.autoRedraw() ? PersistentCanvas : TransientCanvas;
     const Colour lineColour = colour.value_or(m_settings.foreColour());
-    if (m_rects.empty() || (layer == m_lastLayer && lineColour == m_lastColour && m_rects == m_lastRects))
-        return;
-    drawnOrRefused(canvasFillRects(layer, lineColour, m_rects.data(), std::int32_t(m_rects.size())), "Line");
-    m_rects.swap(m_lastRects);
+    const bool sameLayer = layer == m_lastLayer && lineColour == m_lastColour;
+    // A grid line is one run of dots, which the page fills in one operation.
+    if (const std::optional<surface::DottedRun> run =
+            surface::dottedRun(line, m_settings.drawWidth(), m_settings.drawStyle(), m_devicePixelRatio,
+                               m_deviceWidth, m_deviceHeight)) {
+        if (sameLayer && run == m_lastRun)
+            return;
+        drawnOrRefused(canvasFillDotted(layer, lineColour, run->x, run->y, run->length, run->dotSize, run->horizontal),
+                       "Line");
+        m_lastRun = run;
+        m_lastRects.clear();
+    } else {
+        m_rects.clear();
+        surface::penStroke(line, m_settings.drawWidth(), m_settings.drawStyle(), m_devicePixelRatio, m_deviceWidth,
+                           m_deviceHeight, m_rects);
+        if (m_rects.empty() || (sameLayer && !m_lastRun && m_rects == m_lastRects))
+            return;
+        drawnOrRefused(canvasFillRects(layer, lineColour, m_rects.data(), std::int32_t(m_rects.size())), "Line");
+        m_rects.swap(m_lastRects);
+        m_lastRun.reset();
+    }
     m_lastLayer = layer;
     m_lastColour = lineColour;
 }

@@ -70,11 +70,13 @@ private:
     surface::DrawingSettings m_settings;
     /// The pixels of one line, kept between lines to draw without allocating.
     std::vector<surface::PixelRect> m_rects;
-    /// The last line's pixels on its layer in its colour, while nothing else was drawn there
-    /// since: a line that would fill exactly them again changes no pixel, since its rectangles
-    /// are whole and opaque, and is not drawn twice. A client area far taller than wide has a
-    /// great many grid rows on each row of the canvas, which would each cost a call.
+    /// The last line's pixels, as rectangles or as a run of dots, on its layer in its colour,
+    /// while nothing else was drawn there since: a line that would fill exactly them again
+    /// changes no pixel, since they are whole and opaque, and is not drawn twice. A client
+    /// area far taller than wide has a great many grid rows on each row of the canvas, which
+    /// would each cost a call.
     std::vector<surface::PixelRect> m_lastRects;
+    std::optional<surface::DottedRun> m_lastRun;
     std::optional<CanvasLayer> m_lastLayer;
     Colour m_lastColour = 0;
 };

@@ -77,6 +77,49 @@ test('a frame far past the browser\'s canvas limits costs a frame\'s time, and t
     });
 });
 
+// The page's program is reachable from any script of the page, or of a host of the same origin,
+// as the global that makes it: a second program on canvases of its own, asked for client areas
+// no frame can have, returns in a bounded time, asks for no more canvas and no more memory than
+// the page can have, and the page's own figure goes on.
+test('the page\'s own Resize, called with the largest sizes it takes, is bounded and the page goes on', { timeout: testTimeout }, async () => {
+    await withSession({ expectedProblems: [] }, async (session) => {
+        const { page } = session;
+        await openPage(session);
+        const calls = await page.evaluate(async () => {
+            const layers = [document.createElement('canvas').getContext('2d', { alpha: false }),
+                document.createElement('canvas').getContext('2d')];
+            const program = await createPythagoras({
+                layers, checkBoxes: [...document.querySelectorAll('input[type="checkbox"]')],
+                figureText() {}, fontFamily: '"Pythagoras Gothic"',
+            });
+            program._form1Load(1);
+            const largest = 2147483647;
+            const results = [];
+            for (const [width, height] of [[largest, largest], [largest, 1], [1, largest]]) {
+                const started = performance.now();
+                program._form1Resize(width, height, 1);
+                results.push({
+                    size: `${width} x ${height}`, milliseconds: performance.now() - started,
+                    canvas: [layers[0].canvas.width, layers[0].canvas.height], memory: program.HEAP8.length,
+                });
+            }
+            return results;
+        });
+        for (const { size, milliseconds, canvas, memory } of calls) {
+            assert.ok(canvas[0] <= 16384 && canvas[1] <= 16384 && canvas[0] * canvas[1] <= 4096 * 4096, `a canvas of ${canvas} for ${size}`);
+            assert.ok(memory <= 16 * 1024 * 1024, `${memory} bytes of memory after ${size}`);
+            // About 0.1 s here, the most for the largest canvas the page makes, as for a 4K
+            // screen; the bound leaves room for a loaded machine, where these took 3 to 120 s.
+            assert.ok(milliseconds < 2000, `${size} took ${Math.round(milliseconds)} ms`);
+        }
+        const dragged = [[2, 5], startTriangle[1], startTriangle[2]];
+        const { frame } = clientArea(847, 630);
+        await mouseDrag(page, [frame.css(startTriangle[0]), frame.css(dragged[0])]);
+        await settle(page);
+        await assertFigure(page, frame, dragged, 'the page\'s own figure after the other program\'s sizes');
+    });
+});
+
 // A lost canvas comes back blank; the page draws it whole again, as a window does an exposed
 // part. The test blanks the canvases and tells of their return as the browser would.
 test('canvases lost and restored get the whole figure again', { timeout: testTimeout }, async () => {
