@@ -48,8 +48,9 @@ build() {
     cmake --build --preset "$preset"
 }
 
-# run_tests PRESET: runs a preset's tests. A test that finds a tool missing reports itself
-# skipped; here every tool was installed, so a skip is a failure.
+# run_tests PRESET: runs a preset's tests. A test that finds a tool missing, or a Qt Test
+# program of which a case skipped, reports itself skipped; here every tool was installed, so
+# a skip is a failure.
 run_tests() {
     local log skipped
     log=$(mktemp)
@@ -58,6 +59,7 @@ run_tests() {
     rm -f "$log"
     if [ -n "$skipped" ]; then
         printf 'build.sh: tests skipped although their tools were installed:\n%s\n' "$skipped" >&2
+        printf 'build.sh: ctest --preset %s -V -R NAME shows the reason a test gives\n' "$1" >&2
         return 1
     fi
 }
