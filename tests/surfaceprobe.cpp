@@ -34,3 +34,8 @@ bool SurfaceProbe::repaintPending(const RasterSurface &surface)
 {
     return surface.m_changesQueued || surface.m_frameWait.isActive();
 }
+
+qint64 SurfaceProbe::nanosecondsSinceRepaintAsked(const RasterSurface &surface)
+{
+    return surface.m_sinceRepaint.nsecsElapsed();
+}

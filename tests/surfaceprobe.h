@@ -18,4 +18,6 @@ public:
     static unsigned transientRevision(const RasterSurface &surface);
     /// Whether drawing waits for its repaint, which comes within a frame of the screen.
     static bool repaintPending(const RasterSurface &surface);
+    /// How long ago, by the surface's own clock, it last asked its window for a repaint.
+    static qint64 nanosecondsSinceRepaintAsked(const RasterSurface &surface);
 };
