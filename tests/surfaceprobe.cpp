@@ -25,6 +25,11 @@ QImage SurfaceProbe::transientLayer(const RasterSurface &surface)
     return picture;
 }
 
+const TransientLayer &SurfaceProbe::transientItems(const RasterSurface &surface)
+{
+    return surface.m_transient;
+}
+
 unsigned SurfaceProbe::transientRevision(const RasterSurface &surface)
 {
     return surface.m_transient.revision();
