@@ -67,17 +67,18 @@ run_tests() {
 case "${1:-}" in
 run)
     install_missing "${program_packages[@]}"
-    # The program alone: the tests and benchmarks need the test toolchain.
-    build default -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF -DPYTHAGORAS_BENCHMARKS=OFF
+    # The program alone, in a folder of its own: the tests and benchmarks need the test
+    # toolchain, and build/ keeps them.
+    build program
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        echo "build.sh: built build/pythagoras; it needs a graphical session (X11 or Wayland) to start" >&2
+        echo "build.sh: built build-program/pythagoras; it needs a graphical session (X11 or Wayland) to start" >&2
         exit 1
     fi
-    exec ./build/pythagoras
+    exec ./build-program/pythagoras
     ;;
 test)
     install_missing
-    # Tests and benchmarks on again, after a run that left them out.
+    # With GCC, the tests and the benchmarks, whatever build/ was configured with before.
     build default -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=ON -DPYTHAGORAS_BENCHMARKS=ON
     run_tests default
     # A short soak of the real program: bursts of drags and box presses, paced moves, resizes.
