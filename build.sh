@@ -48,8 +48,9 @@ build() {
     cmake --build --preset "$preset"
 }
 
-# run_tests PRESET: runs a preset's tests. A test that finds a tool missing reports itself
-# skipped; here every tool was installed, so a skip is a failure.
+# run_tests PRESET: runs a preset's tests. A test that finds a tool missing, or a Qt Test
+# program of which a case skipped, reports itself skipped; here every tool was installed, so
+# a skip is a failure.
 run_tests() {
     local log skipped
     log=$(mktemp)
@@ -58,6 +59,7 @@ run_tests() {
     rm -f "$log"
     if [ -n "$skipped" ]; then
         printf 'build.sh: tests skipped although their tools were installed:\n%s\n' "$skipped" >&2
+        printf 'build.sh: ctest --preset %s -V -R NAME shows the reason a test gives\n' "$1" >&2
         return 1
     fi
 }
@@ -65,17 +67,18 @@ run_tests() {
 case "${1:-}" in
 run)
     install_missing "${program_packages[@]}"
-    # The program alone: the tests and benchmarks need the test toolchain.
-    build default -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF -DPYTHAGORAS_BENCHMARKS=OFF
+    # The program alone, in a folder of its own: the tests and benchmarks need the test
+    # toolchain, and build/ keeps them.
+    build program
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        echo "build.sh: built build/pythagoras; it needs a graphical session (X11 or Wayland) to start" >&2
+        echo "build.sh: built build-program/pythagoras; it needs a graphical session (X11 or Wayland) to start" >&2
         exit 1
     fi
-    exec ./build/pythagoras
+    exec ./build-program/pythagoras
     ;;
 test)
     install_missing
-    # Tests and benchmarks on again, after a run that left them out.
+    # With GCC, the tests and the benchmarks, whatever build/ was configured with before.
     build default -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=ON -DPYTHAGORAS_BENCHMARKS=ON
     run_tests default
     # A short soak of the real program: bursts of drags and box presses, paced moves, resizes.

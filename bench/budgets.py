@@ -20,6 +20,7 @@ SIZES = {"847x630 @1": "w:847/h:630/dpr:1", "1920x1080 @2": "w:1920/h:1080/dpr:2
 # Simplest first; the last is the window's own.
 MARKINGS = {
     "the whole window": "DragStepRepaintMarkedBy/WholeWindow",
+    "both drawings whole, on tiles": "DragStepRepaintOfDrawnTiles",
     "changed items, their boxes": "DragStepRepaintMarkedBy/Boxes",
     "changed items, on tiles (the window's)": "DragStepRepaint",
 }

@@ -3,11 +3,14 @@
 
 #include "benchfigure.h"
 #include "figureprimitives.h"
+#include "surfaceprobe.h"
 
 #include "geometry/drawsquares.h"
 #include "interaction/vertexdrag.h"
 #include "surface/runtimeerror.h"
 #include "app/raster/strokes.h"
+#include "app/raster/tilemask.h"
+#include "app/raster/transientlayer.h"
 #include "ui/redrawcycle.h"
 
 #include <QApplication>
@@ -142,6 +145,29 @@ void DragStepRepaint(benchmark::State &state)
     timeDragStepsAndRepaints(state, figure, repaintsOfBothDirections(figure));
 }
 
+// The design without the comparison: the layer keeps the tiles it drew on, as the window
+// marks them, and a drag step repaints those of the drawing shown and of the one that
+// replaces it, the square that stays where it was included. The step itself marks as the
+// window does; marking every item instead costs the same few microseconds, and a build of
+// the window with this design measured as this does.
+void DragStepRepaintOfDrawnTiles(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    QRegion bothDrawings;
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        figure.dragStep();
+        figure.settle();
+        // Cleared, the layer finds every item of the drawing shown changed.
+        TransientLayer cleared = SurfaceProbe::transientItems(figure.surface());
+        cleared.clear();
+        TileMask drawn;
+        drawn.resize(figure.size());
+        cleared.markChangesSinceShown(drawn);
+        bothDrawings += drawn.region();
+    }
+    timeDragStepsAndRepaints(state, figure, {bothDrawings, bothDrawings});
+}
+
 // Simpler ways of repainting what a drag step changed, each measured with the same step.
 enum class Marking {
     WholeWindow,   // none: every step repaints the window
@@ -272,6 +298,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 BENCHMARK(DragStep)->Apply(sizes);
 BENCHMARK(Compose)->Apply(sizes);
 BENCHMARK(DragStepRepaint)->Apply(sizes);
+BENCHMARK(DragStepRepaintOfDrawnTiles)->Apply(sizes);
 BENCHMARK_CAPTURE(DragStepRepaintMarkedBy, WholeWindow, Marking::WholeWindow)->Apply(sizes);
 BENCHMARK_CAPTURE(DragStepRepaintMarkedBy, Boxes, Marking::Boxes)->Apply(sizes);
 BENCHMARK(CheckClick)->Apply(sizes);

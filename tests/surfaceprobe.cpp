@@ -25,6 +25,11 @@ QImage SurfaceProbe::transientLayer(const RasterSurface &surface)
     return picture;
 }
 
+const TransientLayer &SurfaceProbe::transientItems(const RasterSurface &surface)
+{
+    return surface.m_transient;
+}
+
 unsigned SurfaceProbe::transientRevision(const RasterSurface &surface)
 {
     return surface.m_transient.revision();
@@ -33,4 +38,9 @@ unsigned SurfaceProbe::transientRevision(const RasterSurface &surface)
 bool SurfaceProbe::repaintPending(const RasterSurface &surface)
 {
     return surface.m_changesQueued || surface.m_frameWait.isActive();
+}
+
+qint64 SurfaceProbe::nanosecondsSinceRepaintAsked(const RasterSurface &surface)
+{
+    return surface.m_sinceRepaint.nsecsElapsed();
 }

@@ -372,7 +372,8 @@ void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
 
 void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
 {
-    // A shown window that keeps the regions it was asked to repaint and when.
+    // A shown window that keeps the regions it was asked to repaint and when the surface asked
+    // for each: the request, not the paint, which a loaded machine may hold back at will.
     struct Window : QWidget
     {
         Window() : surface(*this) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -380,7 +381,7 @@ void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
         {
             QPainter painter(this);
             surface.paint(painter, event->region());
-            repaints.append({event->region(), clock.nsecsElapsed()});
+            repaints.append({event->region(), clock.nsecsElapsed() - SurfaceProbe::nanosecondsSinceRepaintAsked(surface)});
         }
         RasterSurface surface;
         QElapsedTimer clock;
@@ -391,10 +392,6 @@ void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.surface.resize(window.size(), 1);
     window.surface.DrawWidth(2);
-    const auto waitForRepaint = [&] {
-        QTRY_VERIFY(!SurfaceProbe::repaintPending(window.surface));
-        QCoreApplication::processEvents();
-    };
     const qreal refreshRate = window.screen()->refreshRate() >= 1 ? window.screen()->refreshRate() : 60;
     const qint64 frame = qint64(1e9 / refreshRate);
 
@@ -408,21 +405,37 @@ void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
     QCOMPARE(window.repaints.size(), 1);
     QVERIFY(window.repaints[0].first.contains(QPoint(20, 50)));
 
-    // Drawing in two turns of the event loop within that frame waits for its end and is
-    // repainted in one go.
-    window.surface.Line(150, 10, 150, 90, Black);
+    // A pointer that moves every quarter of a frame, each move drawing a line of its own. A
+    // loaded machine spaces the moves farther apart, never closer: however far, no two
+    // repaints are asked for within a frame, and what is drawn is repainted in the end.
+    constexpr int Moves = 40;
+    const auto lineX = [](int move) { return 10 + 7 * move; };
+    std::array<qint64, Moves> drawnAt{};
+    for (int move = 0; move < Moves; ++move) {
+        drawnAt[std::size_t(move)] = window.clock.nsecsElapsed();
+        window.surface.Line(float(lineX(move)), 10, float(lineX(move)), 90, Black);
+        QTest::qWait(int(frame / 4000000));
+    }
+    QTRY_VERIFY(!SurfaceProbe::repaintPending(window.surface));
     QCoreApplication::processEvents();
-    window.surface.Line(280, 10, 280, 90, Black);
-    QCoreApplication::processEvents();
-    const bool withinFrame = window.clock.nsecsElapsed() - window.repaints[0].second < frame;
-    waitForRepaint();
-    const QRegion repainted = window.repaints.back().first + window.repaints[window.repaints.size() - 2].first;
-    QVERIFY(repainted.contains(QPoint(150, 50)));
-    QVERIFY(repainted.contains(QPoint(280, 50)));
-    if (!withinFrame)
-        QSKIP("the machine took longer than a frame to draw twice: the wait for the frame's end was not exercised");
-    QCOMPARE(window.repaints.size(), 2);
-    QVERIFY(window.repaints[1].second - window.repaints[0].second >= frame - 1000000);
+
+    for (qsizetype i = 1; i < window.repaints.size(); ++i)
+        QVERIFY2(window.repaints[i].second - window.repaints[i - 1].second >= frame,
+                 qPrintable(QStringLiteral("repaints %1 and %2 asked for %3 ns apart, within a frame of %4 ns")
+                                .arg(i - 1).arg(i).arg(window.repaints[i].second - window.repaints[i - 1].second)
+                                .arg(frame)));
+    for (int move = 0; move < Moves; ++move) {
+        const auto repaintedAfter = [&](const QPair<QRegion, qint64> &repaint) {
+            return repaint.second >= drawnAt[std::size_t(move)] && repaint.first.contains(QPoint(lineX(move), 50));
+        };
+        QVERIFY2(std::any_of(window.repaints.begin(), window.repaints.end(), repaintedAfter),
+                 qPrintable(QStringLiteral("the line of move %1 was never repainted").arg(move)));
+    }
+    // Counted, not timed: the drawing that waited for its frame's end was repainted with what
+    // came after it. Only a machine on which each of the moves took more than a frame would
+    // ask for a repaint for every one.
+    QVERIFY2(window.repaints.size() - 1 < Moves,
+             qPrintable(QStringLiteral("%1 moves, each repainted on its own").arg(Moves)));
 }
 
 void RasterSurfaceTest::paletteAndErrors()

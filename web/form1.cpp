@@ -70,8 +70,8 @@ void tellFigure(const ui::FigureDescription &words, const ui::FigureChanges &cha
 
 extern "C" {
 
-/// The client area's size in CSS pixels and the device pixel ratio come with the events that
-/// may change them; pointer positions in CSS pixels from the client area's top-left corner.
+// The client area's size in CSS pixels and the device pixel ratio come with the events that
+// may change them; pointer positions in CSS pixels from the client area's top-left corner.
 
 /// As the desktop window does, the page runs Load at the designed size before it has one of
 /// its own: a page that starts hidden or zero wide still gets its triangle, which the first

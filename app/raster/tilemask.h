@@ -15,10 +15,9 @@ class TileMask
 {
 public:
     /// The side of a tile in logical pixels. Each run of tiles costs the repaint a copy of
-    /// the grid and a pass of the figure's strokes under its clip: 8-pixel tiles made a drag
-    /// step's repaint at 847 x 630 about 20% slower than the strokes' bounding boxes, which
-    /// cover twice the area in a tenth of the runs; 16-pixel tiles come within 10% of the
-    /// boxes there and stay the fastest on a dense 1920 x 1080 screen.
+    /// the grid and a pass of the figure's strokes under its clip, and larger tiles cover
+    /// more pixels in fewer runs: 16 was measured against 8 and against the strokes' bounding
+    /// boxes (the figures are in the README, under Performance).
     static constexpr int TileSize = 16;
 
     /// An empty mask over a client area of that size.

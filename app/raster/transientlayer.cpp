@@ -29,7 +29,7 @@ void TransientLayer::markChangesSinceShown(TileMask &changed)
 {
     // Item by item, in drawing order: a pixel that no differing item touches is painted by
     // the same items in the same order before and after. A drag step draws the same items in
-    // the same order each time, so this finds what a longest common subsequence would.
+    // the same order each time, so the items it moved are those that differ at their place.
     if (m_revision == m_shownRevision)
         return;
     const std::size_t common = std::min(m_shown.size(), m_items.size());

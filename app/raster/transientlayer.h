@@ -21,7 +21,9 @@ class QPainter;
 ///
 /// It also keeps the drawing that the screen was last asked to show, so that a figure
 /// cleared and drawn again costs a repaint only where it changed: a dragged vertex moves two
-/// sides and their squares, and the third square stays where it was.
+/// sides and their squares, and the third square stays where it was. Measured against
+/// repainting both drawings whole, which needs no comparison: the benchmark
+/// DragStepRepaintOfDrawnTiles.
 class TransientLayer
 {
 public:
