@@ -18,7 +18,8 @@ struct PixelRect
     }
 };
 
-/// Both take a line already clipped to the canvas and its pen's reach around it.
+/// solidStroke and dottedStroke take a line already clipped to the canvas and its pen's reach
+/// around it; penStroke and dottedRun clip it themselves.
 
 /// A line as device pixels, in device coordinates (x right, y down), unsmoothed as the
 /// desktop draws it: every pixel whose centre lies within half the pen of the segment, which

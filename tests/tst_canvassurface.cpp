@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -93,6 +95,18 @@ std::int32_t canvasFillRects(CanvasLayer layer, Colour colour, const surface::Pi
     return drawnUnlessRefused(call);
 }
 
+// A run of dots as the page's pattern fills it: a dot, then two gaps as long, from its start.
+std::int32_t canvasFillDotted(CanvasLayer layer, Colour colour, std::int32_t x, std::int32_t y, std::int32_t length,
+                              std::int32_t dotSize, bool horizontal)
+{
+    LayerCall call(QStringLiteral("dotted"), layer, colour);
+    for (std::int32_t step = 0; step < length; step += 3 * dotSize) {
+        const std::int32_t dot = std::min(dotSize, length - step);
+        call.rects.append(horizontal ? QRect(x + step, y, dot, dotSize) : QRect(x, y + step, dotSize, dot));
+    }
+    return drawnUnlessRefused(call);
+}
+
 std::int32_t canvasPrint(CanvasLayer layer, const char *text, std::int32_t x, std::int32_t y, double pixelSize,
                          Colour colour)
 {
@@ -109,6 +123,8 @@ std::int32_t canvasCheckBoxValue(std::int32_t)
 }
 }
 
+Q_DECLARE_METATYPE(std::function<void(CanvasSurface &)>)
+
 class CanvasSurfaceTest : public QObject
 {
     Q_OBJECT
@@ -117,6 +133,8 @@ private slots:
     void wideStrokeFollowsTheDevicePixelRatio_data();
     void wideStrokeFollowsTheDevicePixelRatio();
     void gridLineIsDottedInDeviceDots();
+    void lineOnTheLastLinesPixelsIsNotDrawnAgain_data();
+    void lineOnTheLastLinesPixelsIsNotDrawnAgain();
     void layersFollowAutoRedraw();
     void printIsOnTheDevicePixelGrid();
     void pointerToWorld();
@@ -167,7 +185,9 @@ void CanvasSurfaceTest::gridLineIsDottedInDeviceDots()
     fixture.surface.DrawStyle(2);
     fixture.surface.Line(0, -7.5f, 0, 7.5f, std::nullopt);
 
-    const QList<LayerCall> fills = callsOf(QStringLiteral("fill"));
+    // One run for the whole line.
+    QVERIFY(callsOf(QStringLiteral("fill")).isEmpty());
+    const QList<LayerCall> fills = callsOf(QStringLiteral("dotted"));
     QCOMPARE(fills.size(), 1);
     QCOMPARE(fills[0].layer, int(PersistentCanvas));
     QCOMPARE(fills[0].colour, Colour(0x000000));
@@ -175,6 +195,41 @@ void CanvasSurfaceTest::gridLineIsDottedInDeviceDots()
     QCOMPARE(fills[0].rects.size(), 134);
     QCOMPARE(fills[0].rects.first(), QRect(800, 0, 2, 2));
     QCOMPARE(fills[0].rects[1], QRect(800, 6, 2, 2));
+}
+
+void CanvasSurfaceTest::lineOnTheLastLinesPixelsIsNotDrawnAgain_data()
+{
+    QTest::addColumn<std::function<void(CanvasSurface &)>>("between");
+    QTest::addColumn<float>("secondY");
+    QTest::addColumn<int>("drawn");
+
+    const auto nothing = [](CanvasSurface &) {};
+    // 400 device rows for 15 units: rows 1/80 of a unit apart fall on one device row.
+    QTest::addRow("the same row") << std::function<void(CanvasSurface &)>(nothing) << 0.01f << 1;
+    QTest::addRow("the next row") << std::function<void(CanvasSurface &)>(nothing) << 0.05f << 2;
+    QTest::addRow("the same row after a Cls")
+        << std::function<void(CanvasSurface &)>([](CanvasSurface &surface) { surface.Cls(); }) << 0.01f << 2;
+    QTest::addRow("the same row after a text")
+        << std::function<void(CanvasSurface &)>([](CanvasSurface &surface) { surface.Print("1"); }) << 0.01f << 2;
+    QTest::addRow("the same row in another layer")
+        << std::function<void(CanvasSurface &)>([](CanvasSurface &surface) { surface.AutoRedraw(false); }) << 0.01f
+        << 2;
+}
+
+void CanvasSurfaceTest::lineOnTheLastLinesPixelsIsNotDrawnAgain()
+{
+    QFETCH(std::function<void(CanvasSurface &)>, between);
+    QFETCH(float, secondY);
+    QFETCH(int, drawn);
+
+    WorldFixture fixture(1);
+    fixture.surface.AutoRedraw(true);
+    fixture.surface.DrawWidth(1);
+    fixture.surface.DrawStyle(2);
+    fixture.surface.Line(-15, 0, 15, 0, std::nullopt);
+    between(fixture.surface);
+    fixture.surface.Line(-15, secondY, 15, secondY, std::nullopt);
+    QCOMPARE(callsOf(QStringLiteral("dotted")).size(), drawn);
 }
 
 void CanvasSurfaceTest::layersFollowAutoRedraw()
