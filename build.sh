@@ -17,6 +17,7 @@ test_packages=(
     clang libclang-rt-14-dev libbenchmark-dev fonts-noto-cjk
     xvfb xauth xdotool x11-utils imagemagick openbox weston qt6-wayland
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file lintian python3 librsvg2-bin locales
+    python3-fonttools python3-brotli
     emscripten chromium firefox-esr webkit2gtk-driver python3-pyqt5.qtwebengine poppler-utils
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin
     "${windows_packages[@]}" wine wine64

@@ -214,7 +214,7 @@ async function resize() {
 async function pageState() {
     await new Promise((resolve) => setTimeout(resolve, 300));
     return page.evaluate(() => ({
-        vertices: [...document.querySelectorAll("#figureParts > li")].slice(0, 3).map((item) => item.textContent.match(/\((-?[\d.]+), (-?[\d.]+)\)/).slice(1).map(Number)),
+        vertices: [...document.querySelectorAll('#figureParts > li')].slice(0, 3).map((item) => item.textContent.match(/\((-?[\d.]+), (-?[\d.]+)\)/).slice(1).map(Number)),
         boxes: ['Check1', 'Check2', 'Check3'].map((id) => document.querySelector(`#${id} input`).checked),
     }));
 }
