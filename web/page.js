@@ -74,8 +74,11 @@
   /// program is given the client area in its own pixels (`scale` CSS pixels each) and the
   /// device pixels that each of them covers.
   function clientGeometry() {
-    const viewportWidth = root.clientWidth;
-    const viewportHeight = root.clientHeight;
+    // The viewport as the window knows it, not as the document's layout measures it: the page
+    // shows no scrollbars, so the two agree, and this one is read without laying the page out,
+    // which it is asked for before every pointer event.
+    const viewportWidth = window.innerWidth;
+    const viewportHeight = window.innerHeight;
     const devicePixelRatio = window.devicePixelRatio || 1;
     const width = Math.min(viewportWidth, Math.floor(viewportHeight * designedWidth / designedHeight));
     const scale = width > 0 && width < designedWidth ? width / designedWidth : 1;
