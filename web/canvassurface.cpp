@@ -44,26 +44,6 @@ CanvasSurface::WorldPoint CanvasSurface::logicalToWorld(double x, double y) cons
     return {worldX, worldY};
 }
 
-void CanvasSurface::Scale(float left, float top, float right, float bottom)
-{
-    m_scale.set(left, top, right, bottom, m_width, m_height);
-}
-
-float CanvasSurface::ScaleWidth()
-{
-    return float(m_scale.width(m_width));
-}
-
-float CanvasSurface::ScaleHeight()
-{
-    return float(m_scale.height(m_height));
-}
-
-void CanvasSurface::AutoRedraw(bool on)
-{
-    m_settings.setAutoRedraw(on);
-}
-
 void CanvasSurface::Cls()
 {
     m_lastLayer.reset();
@@ -78,16 +58,6 @@ void CanvasSurface::BackColor(Colour colour)
     m_settings.setBackColour(colour);
     m_lastLayer.reset();
     clearLayers("BackColor");
-}
-
-void CanvasSurface::DrawWidth(std::int16_t pixels)
-{
-    m_settings.setDrawWidth(pixels);
-}
-
-void CanvasSurface::DrawStyle(std::int16_t style)
-{
-    m_settings.setDrawStyle(style);
 }
 
 void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
@@ -122,21 +92,6 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     m_lastColour = lineColour;
 }
 
-void CanvasSurface::FontSize(float points)
-{
-    m_settings.setFontSize(points);
-}
-
-void CanvasSurface::CurrentX(float x)
-{
-    m_settings.setCurrentX(x);
-}
-
-void CanvasSurface::CurrentY(float y)
-{
-    m_settings.setCurrentY(y);
-}
-
 void CanvasSurface::Print(const std::string &text)
 {
     m_lastLayer.reset();
@@ -158,11 +113,6 @@ void CanvasSurface::Print(const std::string &text)
 void CanvasSurface::Refresh()
 {
     // A browser shows a canvas's drawing at its next frame, with nothing left to repaint.
-}
-
-Colour CanvasSurface::PaletteColour(std::int16_t index)
-{
-    return surface::paletteColour(index);
 }
 
 std::int16_t CanvasSurface::Value(CheckBox box)

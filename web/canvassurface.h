@@ -1,8 +1,7 @@
 #pragma once
 
-#include "surface/drawingsettings.h"
 #include "surface/drawingsurface.h"
-#include "surface/userscale.h"
+#include "surface/settingssurface.h"
 #include "surface/strokerects.h"
 #include "web/canvaslayers.h"
 
@@ -13,7 +12,7 @@
 /// the device pixel ratio, lines drawn as whole device pixels so that they look as on the
 /// desktop, and a world-to-device mapping set by Scale. A browser keeps a canvas's pixels
 /// while the page is covered, so nothing is kept here to be replayed.
-class CanvasSurface final : public DrawingSurface
+class CanvasSurface final : public surface::SettingsSurface
 {
 public:
     struct WorldPoint
@@ -38,24 +37,16 @@ public:
     /// A point of the client area (CSS pixels) in the current units, single precision.
     WorldPoint logicalToWorld(double x, double y) const;
 
-    void Scale(float left, float top, float right, float bottom) override;
-    float ScaleWidth() override;
-    float ScaleHeight() override;
-    void AutoRedraw(bool on) override;
     void Cls() override;
     void BackColor(Colour colour) override;
-    void DrawWidth(std::int16_t pixels) override;
-    void DrawStyle(std::int16_t style) override;
     void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour) override;
-    void FontSize(float points) override;
-    void CurrentX(float x) override;
-    void CurrentY(float y) override;
     void Print(const std::string &text) override;
     void Refresh() override;
-    Colour PaletteColour(std::int16_t index) override;
     std::int16_t Value(CheckBox box) override;
 
 private:
+    int clientWidth() const override { return m_width; }
+    int clientHeight() const override { return m_height; }
     bool isEmpty() const { return m_width <= 0 || m_height <= 0; }
     double worldToDeviceX(double x) const { return m_scale.toPixelX(x) * m_devicePixelRatio; }
     double worldToDeviceY(double y) const { return m_scale.toPixelY(y) * m_devicePixelRatio; }
@@ -66,8 +57,6 @@ private:
     double m_devicePixelRatio = 1;
     int m_deviceWidth = 0;
     int m_deviceHeight = 0;
-    surface::UserScale m_scale;
-    surface::DrawingSettings m_settings;
     /// The pixels of one line, kept between lines to draw without allocating.
     std::vector<surface::PixelRect> m_rects;
     /// The last line's pixels, as rectangles or as a run of dots, on its layer in its colour,

@@ -154,26 +154,6 @@ GdiSurface::WorldPoint GdiSurface::deviceToWorld(int x, int y) const
     return {worldX, worldY};
 }
 
-void GdiSurface::Scale(float left, float top, float right, float bottom)
-{
-    m_scale.set(left, top, right, bottom, m_logicalWidth, m_logicalHeight);
-}
-
-float GdiSurface::ScaleWidth()
-{
-    return float(m_scale.width(m_logicalWidth));
-}
-
-float GdiSurface::ScaleHeight()
-{
-    return float(m_scale.height(m_logicalHeight));
-}
-
-void GdiSurface::AutoRedraw(bool on)
-{
-    m_settings.setAutoRedraw(on);
-}
-
 void GdiSurface::Cls()
 {
     if (m_settings.autoRedraw())
@@ -186,16 +166,6 @@ void GdiSurface::BackColor(Colour colour)
 {
     m_settings.setBackColour(colour);
     clearLayers();
-}
-
-void GdiSurface::DrawWidth(std::int16_t pixels)
-{
-    m_settings.setDrawWidth(pixels);
-}
-
-void GdiSurface::DrawStyle(std::int16_t style)
-{
-    m_settings.setDrawStyle(style);
 }
 
 void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
@@ -217,21 +187,6 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
     } else {
         m_items.push_back(std::move(item));
     }
-}
-
-void GdiSurface::FontSize(float points)
-{
-    m_settings.setFontSize(points);
-}
-
-void GdiSurface::CurrentX(float x)
-{
-    m_settings.setCurrentX(x);
-}
-
-void GdiSurface::CurrentY(float y)
-{
-    m_settings.setCurrentY(y);
 }
 
 void GdiSurface::Print(const std::string &text)
@@ -272,11 +227,6 @@ void GdiSurface::Refresh()
     m_shown = m_items;
     if (!RedrawWindow(m_client, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW))
         throw RuntimeError("Refresh", "the window cannot be repainted");
-}
-
-Colour GdiSurface::PaletteColour(std::int16_t index)
-{
-    return surface::paletteColour(index);
 }
 
 std::int16_t GdiSurface::Value(CheckBox box)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "surface/drawingsettings.h"
 #include "surface/drawingsurface.h"
+#include "surface/settingssurface.h"
 #include "surface/strokerects.h"
-#include "surface/userscale.h"
 
 #include <windows.h>
 
@@ -16,7 +15,7 @@
 /// bitmap at the monitor's resolution, the transient layer kept as drawing and painted over
 /// it in a second bitmap before anything reaches the screen, and a world-to-logical mapping
 /// set by Scale, a logical pixel being 1/96 inch.
-class GdiSurface final : public DrawingSurface
+class GdiSurface final : public surface::SettingsSurface
 {
 public:
     struct WorldPoint
@@ -41,24 +40,16 @@ public:
     /// A point of the client area (device pixels) in the current units, single precision.
     WorldPoint deviceToWorld(int x, int y) const;
 
-    void Scale(float left, float top, float right, float bottom) override;
-    float ScaleWidth() override;
-    float ScaleHeight() override;
-    void AutoRedraw(bool on) override;
     void Cls() override;
     void BackColor(Colour colour) override;
-    void DrawWidth(std::int16_t pixels) override;
-    void DrawStyle(std::int16_t style) override;
     void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour) override;
-    void FontSize(float points) override;
-    void CurrentX(float x) override;
-    void CurrentY(float y) override;
     void Print(const std::string &text) override;
     void Refresh() override;
-    Colour PaletteColour(std::int16_t index) override;
     std::int16_t Value(CheckBox box) override;
 
 private:
+    int clientWidth() const override { return m_logicalWidth; }
+    int clientHeight() const override { return m_logicalHeight; }
     /// One stroke or text of the transient layer, as device pixels or as a text to draw.
     struct Item
     {
@@ -100,10 +91,8 @@ private:
     int m_dotsPerInch = 96;
     int m_logicalWidth = 0;
     int m_logicalHeight = 0;
-    surface::UserScale m_scale;
     Layer m_persistent;
     Layer m_composed;
-    surface::DrawingSettings m_settings;
 
     std::vector<Item> m_items;
     /// The transient drawing that the window was last asked to show.

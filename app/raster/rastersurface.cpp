@@ -91,26 +91,6 @@ QPointF RasterSurface::worldToLogical(double x, double y) const
     return QPointF(m_scale.toPixelX(x), m_scale.toPixelY(y));
 }
 
-void RasterSurface::Scale(float left, float top, float right, float bottom)
-{
-    m_scale.set(left, top, right, bottom, m_size.width(), m_size.height());
-}
-
-float RasterSurface::ScaleWidth()
-{
-    return float(m_scale.width(m_size.width()));
-}
-
-float RasterSurface::ScaleHeight()
-{
-    return float(m_scale.height(m_size.height()));
-}
-
-void RasterSurface::AutoRedraw(bool on)
-{
-    m_settings.setAutoRedraw(on);
-}
-
 void RasterSurface::Cls()
 {
     if (m_settings.autoRedraw()) {
@@ -127,16 +107,6 @@ void RasterSurface::BackColor(Colour colour)
 {
     m_settings.setBackColour(colour);
     clearLayers();
-}
-
-void RasterSurface::DrawWidth(std::int16_t pixels)
-{
-    m_settings.setDrawWidth(pixels);
-}
-
-void RasterSurface::DrawStyle(std::int16_t style)
-{
-    m_settings.setDrawStyle(style);
 }
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour)
@@ -170,21 +140,11 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
 
 void RasterSurface::FontSize(float points)
 {
-    m_settings.setFontSize(points);
+    SettingsSurface::FontSize(points);
     if (points != m_font.pointSizeF()) {
         m_font.setPointSizeF(points);
         m_textPictures.clear();
     }
-}
-
-void RasterSurface::CurrentX(float x)
-{
-    m_settings.setCurrentX(x);
-}
-
-void RasterSurface::CurrentY(float y)
-{
-    m_settings.setCurrentY(y);
 }
 
 void RasterSurface::Print(const std::string &text)
@@ -214,11 +174,6 @@ void RasterSurface::Refresh()
     m_changed.clear();
     m_transient.markShown();
     m_client.repaint();
-}
-
-Colour RasterSurface::PaletteColour(std::int16_t index)
-{
-    return surface::paletteColour(index);
 }
 
 std::int16_t RasterSurface::Value(CheckBox box)

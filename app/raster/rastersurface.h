@@ -1,10 +1,9 @@
 #pragma once
 
 #include "surface/drawingsurface.h"
+#include "surface/settingssurface.h"
 #include "app/raster/tilemask.h"
 #include "app/raster/transientlayer.h"
-#include "surface/drawingsettings.h"
-#include "surface/userscale.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -23,7 +22,7 @@ class QWidget;
 /// The drawing surface over a widget's client area: the persistent layer, an image at the
 /// screen's device pixel ratio, under the transient layer, drawing kept to be replayed at
 /// that ratio; and a world-to-logical mapping set by Scale.
-class RasterSurface final : public DrawingSurface
+class RasterSurface final : public surface::SettingsSurface
 {
 public:
     explicit RasterSurface(QWidget &client);
@@ -39,24 +38,17 @@ public:
     QPointF logicalToWorld(const QPointF &logical) const;
     QPointF worldToLogical(double x, double y) const;
 
-    void Scale(float left, float top, float right, float bottom) override;
-    float ScaleWidth() override;
-    float ScaleHeight() override;
-    void AutoRedraw(bool on) override;
     void Cls() override;
     void BackColor(Colour colour) override;
-    void DrawWidth(std::int16_t pixels) override;
-    void DrawStyle(std::int16_t style) override;
     void Line(float x1, float y1, float x2, float y2, std::optional<Colour> colour) override;
     void FontSize(float points) override;
-    void CurrentX(float x) override;
-    void CurrentY(float y) override;
     void Print(const std::string &text) override;
     void Refresh() override;
-    Colour PaletteColour(std::int16_t index) override;
     std::int16_t Value(CheckBox box) override;
 
 private:
+    int clientWidth() const override { return m_size.width(); }
+    int clientHeight() const override { return m_size.height(); }
     friend class SurfaceProbe;
 
     /// The painter on the persistent layer, begun on first use and kept open until the
@@ -86,8 +78,6 @@ private:
     QElapsedTimer m_sinceRepaint;
     QTimer m_frameWait;
 
-    surface::UserScale m_scale;
-    surface::DrawingSettings m_settings;
     /// The texts' font: the window's own until the program sets a size.
     QFont m_font;
     /// Texts rendered in the current font: a figure prints the same few numbers again and
