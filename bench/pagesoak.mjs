@@ -204,7 +204,15 @@ async function resize() {
     await settle(page);
     await page.screenshot({ clip: { x: 0, y: 0, width: 1, height: 1 } });
     const device = Math.round(area.width * viewport.deviceScaleFactor);
-    await page.waitForFunction((w) => document.getElementById('persistent').width === w, { timeout: 15_000 }, device);
+    try {
+        await page.waitForFunction((w) => document.getElementById('persistent').width === w, { timeout: 15_000 }, device);
+    } catch (error) {
+        // A page that did not follow its viewport is a divergence, and the run goes on.
+        const actual = await page.evaluate(() => [document.getElementById('persistent').width, innerWidth, innerHeight, devicePixelRatio]);
+        ++divergences;
+        if (firstDivergences.length < 5)
+            firstDivergences.push({ operation: operations, viewport, expectedCanvasWidth: device, canvasWidthAndViewport: actual, error: String(error) });
+    }
     model.dragging = 0;
     ++resizes;
 }
