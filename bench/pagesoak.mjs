@@ -284,6 +284,8 @@ try {
         if (sent >= nextPicture) {
             await checkState();
             await checkPicture(`checkpoint at ${sent} events`);
+            // A long run says how far it has come.
+            console.error(`pagesoak: ${sent} events, ${resizes} viewport changes, ${divergences} divergences, ${wrongPictures} wrong pictures`);
             nextPicture += targetEvents / pictureCheckpoints;
         }
     }
