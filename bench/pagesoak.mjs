@@ -113,6 +113,7 @@ const flush = async () => {
     pending = [];
 };
 let divergences = 0;
+let lateWords = 0;
 let resizes = 0;
 let wrongPictures = 0;
 const firstDivergences = [];
@@ -228,8 +229,17 @@ async function pageState() {
 }
 
 async function checkState() {
-    const actual = await pageState();
     const expected = { vertices: model.vertices, boxes: model.boxes };
+    let actual = await pageState();
+    // The words follow the figure a quarter of a second after its last change, by a timer
+    // that a busy page may run late: a second reading a second later tells late words from a
+    // page that broke the rules, and they are counted apart.
+    if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        actual = await pageState();
+        if (JSON.stringify(actual) === JSON.stringify(expected))
+            ++lateWords;
+    }
     if (JSON.stringify(actual) !== JSON.stringify(expected)) {
         ++divergences;
         if (process.env.SOAK_DEBUG)
@@ -298,6 +308,7 @@ try {
     const seconds = (Date.now() - started) / 1000;
     console.log(`${sent} events in ${operations} operations, ${resizes} viewport changes, ${seconds.toFixed(0)} s ` +
         `(${(sent / seconds).toFixed(0)} events/s), seed ${seedArgument}`);
+    console.log(`words read before they were written (right a second later): ${lateWords}`);
     console.log(`divergences from the rules: ${divergences}${firstDivergences.length ? ' ' + JSON.stringify(firstDivergences) : ''}`);
     console.log(`wrong pictures: ${wrongPictures} of ${pictureCheckpoints}`);
     console.log(`contexts lost: ${memory.lost}, restored: ${memory.restored}; JS heap ${(memory.heap / 1e6).toFixed(2)} MB`);
