@@ -1,5 +1,7 @@
 #include "gdisurface.h"
 
+#include "widetext.h"
+
 #include "surface/palette.h"
 #include "surface/runtimeerror.h"
 
@@ -29,18 +31,6 @@ RECT unite(const RECT &a, const RECT &b)
     RECT result;
     UnionRect(&result, &a, &b);
     return result;
-}
-
-std::wstring wideText(const std::string &utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (length <= 0)
-        throw RuntimeError("Print", "the text is not UTF-8");
-    std::wstring text(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), text.data(), length);
-    return text;
 }
 
 }
@@ -198,7 +188,7 @@ void GdiSurface::Print(const std::string &text)
     // Far outside the client area a text shows nothing, and its place would not fit an int.
     if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
         return;
-    Item item{m_settings.foreColour(), {}, wideText(text), 0, {}, {}};
+    Item item{m_settings.foreColour(), {}, wideText(text, "Print"), 0, {}, {}};
     if (item.text.empty())
         return;
     // Points are 1/72 inch at the monitor's resolution; a negative height asks for the
