@@ -186,6 +186,9 @@ void StrokeRectsTest::dottedRunFillsTheDots_data()
     QTest::addRow("dots of 3, ratio 2.5") << QLineF(0.2, 100, 199.7, 100) << 2.5 << true;
     QTest::addRow("dots of 2 on the last rows") << QLineF(0, 149, 200, 149) << 1.5 << true;
     QTest::addRow("a dot's length") << QLineF(50, 50, 50.4, 50) << 1.0 << true;
+    // A pixel more would begin the next dot.
+    QTest::addRow("ending where a dot would begin") << QLineF(10, 60, 13, 60) << 1.0 << true;
+    QTest::addRow("down, ending where a dot of 2 would begin") << QLineF(20, 10, 20, 16) << 2.0 << true;
     QTest::addRow("above the canvas") << QLineF(0, -5, 200, -5) << 1.0 << false;
     QTest::addRow("slanted") << QLineF(0, 0, 200, 40) << 1.0 << false;
 }
