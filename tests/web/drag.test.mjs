@@ -169,6 +169,17 @@ for (const { name, steps, triangle } of twoTouches) {
     });
 }
 
+/// Opens the page with a page of the history before it and one after it, for the browser to
+/// go to; gives the page's address.
+async function openBetweenPages(page) {
+    await page.goto('about:blank');
+    await openPage({ page });
+    await page.goto('about:blank#after');
+    await page.evaluate(() => history.back());
+    await waitForReady(page);
+    return page.url();
+}
+
 // The back and forward buttons of a five-button mouse drag as every button does, and the
 // browser neither goes back nor forward as they are released over the figure.
 for (const button of ['back', 'forward']) {
@@ -180,18 +191,35 @@ for (const button of ['back', 'forward']) {
                 webkit: 'WebKitGTK\'s WebDriver presses no back or forward button' }[browserName],
     }, async () => {
         await withSession({}, async ({ page }) => {
-            // A page before this one and one after it, for the buttons to go to.
-            await page.goto('about:blank');
-            await openPage({ page });
-            await page.goto('about:blank#after');
-            await page.evaluate(() => history.back());
-            await waitForReady(page);
-            const url = page.url();
+            const url = await openBetweenPages(page);
             const { vertex, via, to } = paths[0];
             await mouseDrag(page, [pressPoint(vertex), frame.css(via), frame.css(to)], button);
             await new Promise((resolve) => setTimeout(resolve, 500));
             assert.equal(page.url(), url, `the ${button} button left the page`);
             await assertFigure(page, frame, moved(vertex, to), `vertex ${vertex} at (${to})`);
+        });
+    });
+}
+
+// A swipe of a finger is no swipe between the pages of the browser's history, in either
+// direction: across the figure it drags the vertex it picked; from a control, which the
+// browser may give a touch near it to, it does nothing.
+const swipes = [
+    { from: 'vertex 1', towards: 'the right', path: [pressPoint(1), frame.css([-14, 3]), frame.css([14, 3])], triangle: moved(1, [14, 3]) },
+    { from: 'vertex 3', towards: 'the left', path: [pressPoint(3), frame.css([14, -2]), frame.css([-14, -2])], triangle: moved(3, [-14, -2]) },
+    { from: 'the caption of Check3', towards: 'the right', path: [[48, 156], [54, 160], [800, 200]], triangle: startTriangle },
+];
+for (const { from, towards, path, triangle } of swipes) {
+    test(`a finger's swipe from ${from} towards ${towards} leaves the page where it is`, {
+        timeout: testTimeout,
+        skip: browserName === 'webkit' && 'WebKitGTK hands touch actions of WebDriver to the page as mouse events',
+    }, async () => {
+        await withSession({ hasTouch: true }, async ({ page }) => {
+            const url = await openBetweenPages(page);
+            await touchDrag(page, path);
+            await new Promise((resolve) => setTimeout(resolve, 500));
+            assert.equal(page.url(), url, `the swipe from ${from} left the page`);
+            await assertFigure(page, frame, triangle, `the figure after the swipe from ${from}`);
         });
     });
 }
