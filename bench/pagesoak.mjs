@@ -127,8 +127,13 @@ const touch = (type, points) => {
     pending.push(protocol.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y]) => ({ x, y })) }));
 };
 
-/// A place in the viewport, near a vertex most of the time, where the rules stand clear.
-function place(nearVertex) {
+// A browser gives a touch to a control that it falls near, not only on: a finger's press
+// keeps this far from the controls, in the program's pixels.
+const touchNearControl = 16;
+
+/// A place in the viewport, near a vertex most of the time, where the rules stand clear, and
+/// at least `margin` of the program's pixels from the controls.
+function place(nearVertex, margin = 0) {
     for (let attempt = 0; ; ++attempt) {
         let point;
         // Vertices a resize left outside the client area are not near any place in it.
@@ -145,7 +150,7 @@ function place(nearVertex) {
         const client = x >= area.left + 1 && x < area.left + area.width - 1 && y >= 1 && y < area.height - 1;
         // Off the title (431 x 21 at (8, 8)) and the column of the instruction and the boxes.
         const [cx, cy] = [(x - area.left) / area.scale, y / area.scale];
-        const offControls = !(cx < 445 && cy < 34) && !(cx < 140 && cy < 175);
+        const offControls = !(cx < 445 + margin && cy < 34 + margin) && !(cx < 140 + margin && cy < 175 + margin);
         const world = client && offControls ? model.world(area.frame, point) : null;
         if (world)
             return { point, world };
@@ -173,7 +178,7 @@ async function drag() {
 }
 
 async function fingerDrag() {
-    const press = place(true);
+    const press = place(true, touchNearControl);
     touch('touchStart', [press.point]);
     model.press(press.world);
     const moves = 1 + Math.floor(random() * 10);
