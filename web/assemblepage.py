@@ -142,6 +142,10 @@ def design_pieces(design):
     }
 
 
+# 150 KB: what a pupil's device loads over a slow school network in about a second.
+LARGEST_PAGE = 150 * 1024
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     for piece in ('template', 'glue', 'page', 'font', 'font-notice', 'font-licence', 'icon', 'output'):
@@ -167,6 +171,9 @@ def main():
     # In one pass, so that no piece is searched for the placeholders of the others.
     page = re.sub('|'.join(map(re.escape, pieces)), lambda match: pieces[match.group(0)], template)
     page = page.replace('@POLICY@', policy(page), 1)
+    size = len(page.encode('utf-8'))
+    if size > LARGEST_PAGE:
+        raise SystemExit(f'the page would be {size} bytes, past the {LARGEST_PAGE} it may have')
     pathlib.Path(arguments.output).write_text(page, encoding='utf-8')
 
 
