@@ -33,17 +33,7 @@ void CanvasSurface::resize(int width, int height, double devicePixelRatio)
     m_deviceHeight = int(std::lround(m_height * m_devicePixelRatio));
     canvasResize(m_width, m_height, m_devicePixelRatio);
     m_lastLayer.reset();
-    // A canvas given a size is cleared by it: transparent, which the transient layer is when
-    // clear, and black, where the persistent one is filled with the background.
-    m_blankIn[PersistentCanvas].reset();
-    m_blankIn[TransientCanvas] = m_settings.backColour();
-    clearLayer(PersistentCanvas, "Resize");
-}
-
-void CanvasSurface::canvasesRestored()
-{
-    m_lastLayer.reset();
-    m_blankIn = {};
+    drawnOrRefused(canvasClear(PersistentCanvas, m_settings.backColour()), "Resize");
 }
 
 CanvasSurface::WorldPoint CanvasSurface::logicalToWorld(double x, double y) const
@@ -60,7 +50,7 @@ void CanvasSurface::Cls()
     if (m_settings.autoRedraw())
         clearLayers("Cls");
     else
-        clearLayer(TransientCanvas, "Cls");
+        drawnOrRefused(canvasClear(TransientCanvas, m_settings.backColour()), "Cls");
 }
 
 void CanvasSurface::BackColor(Colour colour)
@@ -86,7 +76,6 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
             return;
         drawnOrRefused(canvasFillDotted(layer, lineColour, run->x, run->y, run->length, run->dotSize, run->horizontal),
                        "Line");
-        m_blankIn[layer].reset();
         m_lastRun = run;
         m_lastRects.clear();
     } else {
@@ -96,7 +85,6 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
         if (m_rects.empty() || (sameLayer && !m_lastRun && m_rects == m_lastRects))
             return;
         drawnOrRefused(canvasFillRects(layer, lineColour, m_rects.data(), std::int32_t(m_rects.size())), "Line");
-        m_blankIn[layer].reset();
         m_rects.swap(m_lastRects);
         m_lastRun.reset();
     }
@@ -114,10 +102,8 @@ void CanvasSurface::Print(const std::string &text)
     // Far outside the canvas a text shows nothing, and its place would not fit an int.
     if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
         return;
-    const CanvasLayer layer = m_settings.autoRedraw() ? PersistentCanvas : TransientCanvas;
-    m_blankIn[layer].reset();
     // On the device pixel grid, as on the desktop, so that a text looks the same wherever it stands.
-    drawnOrRefused(canvasPrint(layer, text.c_str(),
+    drawnOrRefused(canvasPrint(m_settings.autoRedraw() ? PersistentCanvas : TransientCanvas, text.c_str(),
                                std::int32_t(std::lround(x)), std::int32_t(std::lround(y)),
                                m_settings.fontSize() * cssPixelsPerPoint * m_devicePixelRatio,
                                m_settings.foreColour()),
@@ -139,16 +125,6 @@ std::int16_t CanvasSurface::Value(CheckBox box)
 
 void CanvasSurface::clearLayers(const char *operation)
 {
-    clearLayer(PersistentCanvas, operation);
-    clearLayer(TransientCanvas, operation);
-}
-
-void CanvasSurface::clearLayer(CanvasLayer layer, const char *operation)
-{
-    const Colour background = m_settings.backColour();
-    // The transient layer is cleared to no colour at all.
-    if (m_blankIn[layer] && (layer == TransientCanvas || *m_blankIn[layer] == background))
-        return;
-    drawnOrRefused(canvasClear(layer, background), operation);
-    m_blankIn[layer] = background;
+    drawnOrRefused(canvasClear(PersistentCanvas, m_settings.backColour()), operation);
+    drawnOrRefused(canvasClear(TransientCanvas, m_settings.backColour()), operation);
 }

@@ -5,7 +5,6 @@
 #include "surface/strokerects.h"
 #include "web/canvaslayers.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -33,9 +32,6 @@ public:
     /// the canvases would not fit a browser's limits at that, at the largest that fits; the
     /// canvases are cleared. Throws the runtime's error where the browser refuses to clear them.
     void resize(int width, int height, double devicePixelRatio);
-    /// The browser gave the canvases back blank (a lost context): nothing is known of their
-    /// pixels any more.
-    void canvasesRestored();
     /// The canvas pixels to one CSS pixel since the last resize.
     double devicePixelRatio() const { return m_devicePixelRatio; }
     /// A point of the client area (CSS pixels) in the current units, single precision.
@@ -55,7 +51,6 @@ private:
     double worldToDeviceX(double x) const { return m_scale.toPixelX(x) * m_devicePixelRatio; }
     double worldToDeviceY(double y) const { return m_scale.toPixelY(y) * m_devicePixelRatio; }
     void clearLayers(const char *operation);
-    void clearLayer(CanvasLayer layer, const char *operation);
 
     int m_width = 0;
     int m_height = 0;
@@ -73,8 +68,4 @@ private:
     std::optional<surface::DottedRun> m_lastRun;
     std::optional<CanvasLayer> m_lastLayer;
     Colour m_lastColour = 0;
-    /// For each layer, the background it was last cleared to while nothing was drawn on it
-    /// since: a Resize clears each canvas up to three times (its new size, Cls, BackColor),
-    /// and on the largest canvases each clear costs the browser tens of milliseconds.
-    std::array<std::optional<Colour>, 2> m_blankIn;
 };

@@ -100,15 +100,6 @@ EMSCRIPTEN_KEEPALIVE void form1Activate()
     dispatch("Activate", [] { ui::Activate(form.scene, form.surface); });
 }
 
-/// The browser took the canvases' pixels away and gave them back blank (a lost context, under
-/// memory pressure or after a canvas past its limits): they are drawn again whole, as an
-/// exposed window is.
-EMSCRIPTEN_KEEPALIVE void form1CanvasesRestored()
-{
-    form.surface.canvasesRestored();
-    form1Activate();
-}
-
 EMSCRIPTEN_KEEPALIVE void form1MouseDown(double x, double y)
 {
     const CanvasSurface::WorldPoint world = form.surface.logicalToWorld(x, y);

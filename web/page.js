@@ -234,8 +234,11 @@
       followClientArea();
     });
 
+    // A browser may take a canvas's pixels away (a lost context, under memory pressure or
+    // after a canvas past its limits) and give it back blank: it is drawn again whole, as an
+    // exposed window is.
     for (const canvas of [persistent, figure])
-      canvas.addEventListener('contextrestored', () => program._form1CanvasesRestored());
+      canvas.addEventListener('contextrestored', () => program._form1Activate());
 
     window.addEventListener('focus', () => {
       followClientArea();
