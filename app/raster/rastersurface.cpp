@@ -1,5 +1,6 @@
 #include "app/raster/rastersurface.h"
 
+#include "app/raster/imagepages.h"
 #include "app/raster/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
@@ -49,6 +50,8 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
         return;
     }
     m_persistent = QImage(deviceSize, QImage::Format_RGB32);
+    // Its fill reaches every page: a fault for each costs more than the fill itself.
+    provideImagePages(m_persistent);
     m_persistent.setDevicePixelRatio(devicePixelRatio);
     // Point sizes of the area texts follow the screen the window is on.
     m_persistent.setDotsPerMeterX(qRound(m_client.logicalDpiX() / 0.0254));
