@@ -42,6 +42,15 @@ QImage composite(RasterSurface &surface, QSize size)
     return picture;
 }
 
+bool allPixelsAre(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != colour)
+                return false;
+    return true;
+}
+
 }
 
 class RasterSurfaceTest : public QObject
@@ -56,6 +65,8 @@ private slots:
     void cls_data();
     void cls();
     void backColorClearsBothLayers();
+    void clearingWhatWasDrawnOnABlankLayer_data();
+    void clearingWhatWasDrawnOnABlankLayer();
     void penStyle_data();
     void penStyle();
     void dottedLineFollowsTheDesignedPattern_data();
@@ -172,6 +183,48 @@ void RasterSurfaceTest::backColorClearsBothLayers()
     const QImage picture = composite(surface, QSize(200, 100));
     QCOMPARE(picture.pixel(100, 20), qRgb(0, 255, 0));
     QCOMPARE(picture.pixel(100, 60), qRgb(0, 255, 0));
+}
+
+void RasterSurfaceTest::clearingWhatWasDrawnOnABlankLayer_data()
+{
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<bool>("byBackColor");
+
+    QTest::addRow("a line, then Cls") << false << false;
+    QTest::addRow("a line, then BackColor of the colour the layer has") << false << true;
+    QTest::addRow("a text, then Cls") << true << false;
+    QTest::addRow("a text, then BackColor of the colour the layer has") << true << true;
+}
+
+// A layer just cleared is blank, and clearing it again in the same colour leaves it as it
+// is; what was drawn on it in between must go all the same.
+void RasterSurfaceTest::clearingWhatWasDrawnOnABlankLayer()
+{
+    QFETCH(bool, text);
+    QFETCH(bool, byBackColor);
+
+    SurfaceFixture fixture(QSize(200, 100));
+    RasterSurface &surface = fixture.surface;
+    const QRgb white = qRgb(255, 255, 255);
+    surface.AutoRedraw(true);
+    surface.Cls();
+    QVERIFY(allPixelsAre(SurfaceProbe::persistentLayer(surface), white));
+    if (text) {
+        surface.FontSize(40);
+        surface.CurrentX(20);
+        surface.CurrentY(20);
+        surface.Print("74");
+    } else {
+        surface.DrawWidth(10);
+        surface.Line(10, 20, 190, 20, std::nullopt);
+    }
+    QVERIFY(!allPixelsAre(SurfaceProbe::persistentLayer(surface), white));
+
+    if (byBackColor)
+        surface.BackColor(surface::White);
+    else
+        surface.Cls();
+    QVERIFY(allPixelsAre(SurfaceProbe::persistentLayer(surface), white));
 }
 
 void RasterSurfaceTest::penStyle_data()

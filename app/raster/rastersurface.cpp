@@ -1,5 +1,6 @@
 #include "app/raster/rastersurface.h"
 
+#include "app/raster/imagepages.h"
 #include "app/raster/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
@@ -49,12 +50,15 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
         return;
     }
     m_persistent = QImage(deviceSize, QImage::Format_RGB32);
+    // Its fill reaches every page: a fault for each costs more than the fill itself.
+    provideImagePages(m_persistent);
     m_persistent.setDevicePixelRatio(devicePixelRatio);
     // Point sizes of the area texts follow the screen the window is on.
     m_persistent.setDotsPerMeterX(qRound(m_client.logicalDpiX() / 0.0254));
     m_persistent.setDotsPerMeterY(qRound(m_client.logicalDpiY() / 0.0254));
     // Blank until the Resize handler, which follows every resize, draws the grid afresh.
-    m_persistent.fill(toQColor(m_settings.backColour()));
+    m_blankColour.reset();
+    fillPersistent();
 }
 
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
@@ -199,6 +203,7 @@ QPainter *RasterSurface::persistentPainter(const char *operation)
         return nullptr;
     if (!m_persistentPainter.isActive() && !m_persistentPainter.begin(&m_persistent))
         throw RuntimeError(operation, "cannot paint on the persistent layer");
+    m_blankColour.reset();
     return &m_persistentPainter;
 }
 
@@ -211,12 +216,20 @@ void RasterSurface::endPainting()
 void RasterSurface::clearLayers()
 {
     endPainting();
-    if (!m_persistent.isNull())
-        m_persistent.fill(toQColor(m_settings.backColour()));
+    fillPersistent();
     m_transient.clear();
     m_transient.markShown();
     m_changed.clear();
     m_client.update();
+}
+
+void RasterSurface::fillPersistent()
+{
+    const QColor colour = toQColor(m_settings.backColour());
+    if (m_persistent.isNull() || m_blankColour == colour.rgb())
+        return;
+    m_persistent.fill(colour);
+    m_blankColour = colour.rgb();
 }
 
 void RasterSurface::scheduleRepaint()

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QRegion;
@@ -56,6 +57,8 @@ private:
     QPainter *persistentPainter(const char *operation);
     void endPainting();
     void clearLayers();
+    /// Fills the persistent layer with the background colour, unless it is blank in it already.
+    void fillPersistent();
     /// Marks what changed once the handler that drew it has returned, and asks for one
     /// repaint of all of it, rather than a repaint request for every line.
     void scheduleRepaint();
@@ -70,6 +73,10 @@ private:
     QSize m_size;
     qreal m_devicePixelRatio = 1;
     QImage m_persistent;
+    /// The colour in which the whole persistent layer is blank, if it is: the window's start
+    /// and every activation clear it twice over (Cls, then BackColor), and a second fill of
+    /// the same colour would only move its megabytes again.
+    std::optional<QRgb> m_blankColour;
     QPainter m_persistentPainter;
     TransientLayer m_transient;
     /// What changed on either layer since the window was last asked to repaint.

@@ -5,19 +5,18 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 // A one-pixel dotted line along x or y as a picture at the device pixel ratio: one dot, two
 // gaps, from its start, as the dotted pen draws them.
-QImage dottedLinePicture(bool horizontal, double length, const QColor &colour, qreal devicePixelRatio)
+QImage makeDottedLinePicture(bool horizontal, int along, QRgb ink, qreal devicePixelRatio)
 {
     const int across = std::max(1, qRound(devicePixelRatio));
-    const int along = std::max(1, qRound(length * devicePixelRatio));
     QImage picture(horizontal ? QSize(along, across) : QSize(across, along), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    const QRgb ink = qPremultiply(colour.rgba());
     for (int step = 0; step < along; ++step) {
         if (step % (3 * across) >= across)
             continue;
@@ -28,6 +27,26 @@ QImage dottedLinePicture(bool horizontal, double length, const QColor &colour, q
     }
     picture.setDevicePixelRatio(devicePixelRatio);
     return picture;
+}
+
+// The grid's lines across are all of one length, and so are its lines down: each direction
+// keeps the last picture it made, for the next line of the same length, colour and ratio.
+const QImage &dottedLinePicture(bool horizontal, double length, const QColor &colour, qreal devicePixelRatio)
+{
+    struct Picture
+    {
+        int along = 0;
+        QRgb ink = 0;
+        qreal devicePixelRatio = 0;
+        QImage image;
+    };
+    static std::array<Picture, 2> last;
+    const int along = std::max(1, qRound(length * devicePixelRatio));
+    const QRgb ink = qPremultiply(colour.rgba());
+    Picture &kept = last[horizontal ? 1 : 0];
+    if (kept.image.isNull() || kept.along != along || kept.ink != ink || kept.devicePixelRatio != devicePixelRatio)
+        kept = {along, ink, devicePixelRatio, makeDottedLinePicture(horizontal, along, ink, devicePixelRatio)};
+    return kept.image;
 }
 
 }
