@@ -55,9 +55,9 @@ GdiSurface::~GdiSurface()
         DeleteObject(m_font);
 }
 
-void GdiSurface::bindCheckBoxes(HWND check1, HWND check2, HWND check3)
+void GdiSurface::setCheckStates(const std::array<LRESULT, 3> &states)
 {
-    m_checkBoxes = {check1, check2, check3};
+    m_checkStates = states;
 }
 
 void GdiSurface::resize(int deviceWidth, int deviceHeight, int dotsPerInch)
@@ -221,11 +221,8 @@ void GdiSurface::Refresh()
 
 std::int16_t GdiSurface::Value(CheckBox box)
 {
-    const HWND checkBox = m_checkBoxes[std::size_t(box)];
-    if (!checkBox)
-        throw RuntimeError("Value", "no check box is bound");
     // The button's states are numbered as the figure's: clear, checked, greyed.
-    switch (SendMessageW(checkBox, BM_GETCHECK, 0, 0)) {
+    switch (m_checkStates[std::size_t(box)]) {
     case BST_UNCHECKED:
         return 0;
     case BST_CHECKED:

@@ -28,8 +28,10 @@ public:
     GdiSurface(const GdiSurface &) = delete;
     GdiSurface &operator=(const GdiSurface &) = delete;
 
-    /// The boxes that Value reads, in the order Check1, Check2, Check3.
-    void bindCheckBoxes(HWND check1, HWND check2, HWND check3);
+    /// The boxes' states that Value reads, in the order Check1, Check2, Check3, as the window
+    /// read them when they last changed: each drag step reads all three, and a message to a
+    /// box passes its subclass, which under Wine asks the server three times.
+    void setCheckStates(const std::array<LRESULT, 3> &states);
     /// Follows the client area to a new size in device pixels at that many dots per inch,
     /// with both layers blank.
     void resize(int deviceWidth, int deviceHeight, int dotsPerInch);
@@ -84,7 +86,7 @@ private:
     void markPersistent(const RECT &rect);
 
     HWND m_client;
-    std::array<HWND, 3> m_checkBoxes{};
+    std::array<LRESULT, 3> m_checkStates{BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED};
 
     int m_deviceWidth = 0;
     int m_deviceHeight = 0;
