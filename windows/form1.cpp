@@ -291,7 +291,7 @@ void Form1::handle(const char *event, Handler &&handler)
     dispatch(event, handler);
     // Also after an abandoned handler: whatever it drew before the error is shown, and the
     // words follow.
-    m_surface.invalidateChanges();
+    m_surface.showChanges();
     if (m_accessible)
         dispatch(event, [&] { m_accessible->figureChanged(); });
 }

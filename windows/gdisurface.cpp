@@ -111,13 +111,13 @@ void GdiSurface::paint(HDC target, const RECT &area)
            clip.top, SRCCOPY);
 }
 
-void GdiSurface::invalidateChanges()
+void GdiSurface::showChanges()
 {
     // Compared item by item in drawing order: a drag step draws the same items in the same
     // order each time, and the square that did not move repaints nothing. What changed is
-    // asked for in one call: the paint covers the bounding box of what was asked anyway, and
-    // under Wine each call is a round trip to its server (a paced drag move took 1.08 ms of
-    // the program's CPU and 0.42 ms of the server's with a call per item, 0.94 and 0.26 ms so).
+    // painted as one box: an invalidation per item was a round trip to Wine's server each (a
+    // paced drag move took 1.08 ms of the program's CPU and 0.42 ms of the server's so, 0.94
+    // and 0.26 ms with one).
     RECT changed = m_persistentChanged;
     m_persistentChanged = RECT{};
     const std::size_t count = std::max(m_items.size(), m_shown.size());
@@ -131,9 +131,20 @@ void GdiSurface::invalidateChanges()
         if (shown)
             changed = unite(changed, m_shown[i].bounds);
     }
-    if (!IsRectEmpty(&changed))
-        InvalidateRect(m_client, &changed, FALSE);
     m_shown = m_items;
+    if (IsRectEmpty(&changed))
+        return;
+    // Painted now rather than through WM_PAINT: under Wine the invalidation, the paint
+    // message, BeginPaint and EndPaint were seven requests to its server a drag step (the
+    // update region and the caret twice each, the visible region), GetDC none while the
+    // window stays where it is: 11 a move in all, the bare window's 12.
+    HDC dc = GetDC(m_client);
+    if (!dc) {
+        InvalidateRect(m_client, &changed, FALSE);
+        return;
+    }
+    paint(dc, changed);
+    ReleaseDC(m_client, dc);
 }
 
 GdiSurface::WorldPoint GdiSurface::deviceToWorld(int x, int y) const

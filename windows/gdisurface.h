@@ -37,8 +37,8 @@ public:
     void resize(int deviceWidth, int deviceHeight, int dotsPerInch);
     /// Paints the persistent, then the transient layer onto the window within the rectangle.
     void paint(HDC target, const RECT &area);
-    /// Asks the window to repaint where the drawing changed since it last asked.
-    void invalidateChanges();
+    /// Paints the window where the drawing changed since it was last shown.
+    void showChanges();
     /// A point of the client area (device pixels) in the current units, single precision.
     WorldPoint deviceToWorld(int x, int y) const;
 
@@ -97,9 +97,9 @@ private:
     Layer m_composed;
 
     std::vector<Item> m_items;
-    /// The transient drawing that the window was last asked to show.
+    /// The transient drawing that the window last showed.
     std::vector<Item> m_shown;
-    /// What changed on the persistent layer since the window was last asked to repaint.
+    /// What changed on the persistent layer since the window last showed it.
     RECT m_persistentChanged{};
     mutable HFONT m_font = nullptr;
     mutable int m_fontHeight = 0;
