@@ -61,6 +61,8 @@ private:
         int fontHeight = 0;
         POINT topLeft{};
         RECT bounds{};
+        /// The height of its tallest rectangle.
+        int tallest = 0;
         bool operator==(const Item &other) const;
     };
 
@@ -79,7 +81,16 @@ private:
     bool isEmpty() const { return m_persistent.pixels == nullptr; }
     Layer createLayer(const char *operation) const;
     void destroyLayer(Layer &layer) const;
+    void fillRects(Layer &layer, Colour colour, const surface::PixelRect *first, const surface::PixelRect *last,
+                   const RECT &clip) const;
     void fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const;
+    /// The persistent layer and the transient drawing over it within the clip, in m_composed.
+    void compose(const RECT &clip);
+    /// Adds what an item covers to the changes that the window has not shown yet.
+    void markChanged(const Item &item);
+    void markChanged(const RECT &rect);
+    /// The changes that the window has not shown yet, as boxes to repaint.
+    std::vector<RECT> joinedChanges();
     void drawText(Layer &layer, const Item &text, const RECT &clip) const;
     HFONT areaFont(int height) const;
     void clearLayers();
@@ -101,6 +112,8 @@ private:
     std::vector<Item> m_shown;
     /// What changed on the persistent layer since the window last showed it.
     RECT m_persistentChanged{};
+    /// What changed since the window last showed it, by band of rows from the top.
+    std::vector<std::vector<RECT>> m_changedBands;
     mutable HFONT m_font = nullptr;
     mutable int m_fontHeight = 0;
 };
