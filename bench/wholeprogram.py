@@ -153,19 +153,22 @@ def medians(results):
 
 
 def compare(results, targets, units):
-    """Prints the medians over the rounds of every measurement that has a target, for the
-    program and the bare window, with their ratio; returns all medians and whether a target
-    was missed."""
+    """Prints the medians over the rounds of every measurement that has a target, for each
+    build of the program and the bare window, with their ratio; returns all medians and
+    whether the program, the build under test, missed a target."""
     found = medians(results)
-    mine, bare = found["pythagoras"], found["bare window"]
+    bare = found["bare window"]
     print(f"medians of {len(results['pythagoras'])} rounds, {os.cpu_count()} cores, {MOVES} moves per drag")
     missed = False
-    for key, limit in targets.items():
-        ratio = mine[key] / bare[key]
-        ok = ratio <= limit
-        missed |= not ok
-        print(f"  {'ok  ' if ok else 'MISS'} {key:6}: pythagoras {mine[key]:.1f} {units[key]}, "
-              f"bare window {bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
+    for name, mine in found.items():
+        if name == "bare window":
+            continue
+        for key, limit in targets.items():
+            ratio = mine[key] / bare[key]
+            ok = ratio <= limit
+            missed |= name == "pythagoras" and not ok
+            print(f"  {'ok  ' if ok else 'MISS'} {key:6}: {name} {mine[key]:.1f} {units[key]}, "
+                  f"bare window {bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
     return found, missed
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows program under Wine on Xvfb, next to the bare Win32 window built beside it.
 
-    bench/windowsprogram.py BUILD_DIR [ROUNDS]
+    bench/windowsprogram.py BUILD_DIR [ROUNDS] [NAME=PROGRAM...]
 
 BUILD_DIR is the Windows build (build-windows). The run makes a fresh wine prefix in
 BUILD_DIR/bench, an X server and a persistent wineserver, starts each program once
@@ -13,8 +13,10 @@ without measuring it, and in each round starts both programs in turn, each twice
 and apart from the program, what is Wine's: the time from spawning wine to the program's
 entry point, the resident memory of Wine's service processes, and the wineserver's and
 the X server's CPU per move. The drag is bench/wholeprogram.py's: a press on vertex 1 at
-(-4, 3), then moves 4 ms apart between (-4, 5) and (-4, 3). Prints the medians over the
-rounds and each ratio to the bare window, and exits 1 when a target is missed.
+(-4, 3), then moves 4 ms apart between (-4, 5) and (-4, 3). NAME=PROGRAM adds another build
+of the program to every round, so that a change is measured beside the bare window and the
+program in the same run. Prints the medians over the rounds and each ratio to the bare
+window, and exits 1 when the program misses a target.
 """
 import os
 import re
@@ -40,20 +42,23 @@ STRINGS = re.compile(r'L"(?:[^"\\]|\\.)*"')
 def first_paint(trace):
     """The program's entry and the end of its first paint of its top-level window, in
     seconds of the raw monotonic clock, or None while the trace has not come so far."""
-    entry, calls, window, painting = None, [], None, None
+    # The calls still open, by thread: a call's return follows the calls that it made, on
+    # its own thread, while other threads' lines come between.
+    entry, calls, window, painting = None, {}, None, None
     for line in trace.splitlines():
         match = STAMP.match(line)
         if not match:
             continue
-        stamp, text = float(match.group(1)), match.group(3)
+        stamp, thread, text = float(match.group(1)), match.group(2), match.group(3)
         if entry is None:
             if text.startswith("Starting thread proc"):
                 entry = stamp
         elif text.startswith("Call user32.CreateWindowExW("):
             # Arguments in order; the parent, the ninth, is zero for a top-level window.
-            calls.append(STRINGS.sub("", text[len("Call user32.CreateWindowExW("):]).split(","))
-        elif text.startswith("Ret  user32.CreateWindowExW("):
-            parent = int(calls.pop()[8], 16)
+            calls.setdefault(thread, []).append(STRINGS.sub("", text[len("Call user32.CreateWindowExW("):]).split(","))
+        elif text.startswith("Ret  user32.CreateWindowExW(") and calls.get(thread):
+            # A call made before the entry point is not on the list, nor is its return counted.
+            parent = int(calls[thread].pop()[8], 16)
             handle = int(re.search(r"retval=([0-9a-f]+)", text).group(1), 16)
             if window is None and parent == 0 and handle != 0:
                 window = handle
@@ -140,11 +145,15 @@ def measure_running(program, xserver):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    arguments = sys.argv[1:]
+    others = [argument.split("=", 1) for argument in arguments if "=" in argument]
+    plain = [argument for argument in arguments if "=" not in argument]
+    if len(plain) not in (1, 2):
         sys.exit(__doc__)
-    build = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) == 3 else 5
+    build = os.path.abspath(plain[0])
+    rounds = int(plain[1]) if len(plain) == 2 else 5
     programs = {"pythagoras": os.path.join(build, "pythagoras.exe"),
+                **{name: os.path.abspath(program) for name, program in others},
                 "bare window": os.path.join(build, "bench", "barewindow.exe")}
     workdir = os.path.join(build, "bench")
     os.environ.update(WINEPREFIX=os.path.join(workdir, "wineprefix"), WINEARCH="win64", WINEDEBUG="-all",

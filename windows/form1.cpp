@@ -246,7 +246,6 @@ void Form1::buildControls()
     m_label1 = CreateWindowExW(0, L"STATIC", title().c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0,
                                0, m_window, nullptr, instance, nullptr);
     m_label1Background = CreateSolidBrush(ui::Label1Background);
-    m_surface.bindCheckBoxes(m_checkBoxes[0], m_checkBoxes[1], m_checkBoxes[2]);
     layOutControls();
 }
 
@@ -292,7 +291,7 @@ void Form1::handle(const char *event, Handler &&handler)
     dispatch(event, handler);
     // Also after an abandoned handler: whatever it drew before the error is shown, and the
     // words follow.
-    m_surface.invalidateChanges();
+    m_surface.showChanges();
     if (m_accessible)
         dispatch(event, [&] { m_accessible->figureChanged(); });
 }
@@ -324,11 +323,15 @@ void Form1::activated()
 
 void Form1::checkStatesMayHaveChanged()
 {
+    // All three first: the Click handler reads every box, also those whose change comes next.
+    std::array<LRESULT, 3> states{};
+    for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
+        states[i] = SendMessageW(m_checkBoxes[i], BM_GETCHECK, 0, 0);
+    m_surface.setCheckStates(states);
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
-        const LRESULT state = SendMessageW(m_checkBoxes[i], BM_GETCHECK, 0, 0);
-        if (state == m_checkStates[i])
+        if (states[i] == m_checkStates[i])
             continue;
-        m_checkStates[i] = state;
+        m_checkStates[i] = states[i];
         handle("Click", [&] { ui::Click(m_scene, m_surface); });
     }
 }

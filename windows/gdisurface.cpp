@@ -18,19 +18,40 @@ std::uint32_t pixelOf(Colour colour)
     return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
 
+// What a drag step changed is gathered in bands of this many rows, and repainted as the
+// boxes of its runs within each band: a slanted side's changed pixels are then a few boxes a
+// band high, not the bounding box of the side, which the paint would copy twice whole.
+constexpr LONG bandHeight = 16;
+// Runs of a band closer than this are repainted as one box: each box is a call to GDI.
+constexpr LONG joinedGap = 32;
+
+// As the system's IntersectRect and UnionRect, which a drag step would call a thousand times
+// each across the library's boundary.
+bool isEmptyRect(const RECT &rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
 RECT intersection(const RECT &a, const RECT &b)
 {
-    RECT result;
-    if (!IntersectRect(&result, &a, &b))
-        return RECT{};
-    return result;
+    const RECT result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)};
+    return isEmptyRect(result) ? RECT{} : result;
 }
 
 RECT unite(const RECT &a, const RECT &b)
 {
-    RECT result;
-    UnionRect(&result, &a, &b);
-    return result;
+    if (isEmptyRect(a))
+        return isEmptyRect(b) ? RECT{} : b;
+    if (isEmptyRect(b))
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+RECT rectOf(const surface::PixelRect &rect)
+{
+    return RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
 }
 
 }
@@ -55,9 +76,9 @@ GdiSurface::~GdiSurface()
         DeleteObject(m_font);
 }
 
-void GdiSurface::bindCheckBoxes(HWND check1, HWND check2, HWND check3)
+void GdiSurface::setCheckStates(const std::array<LRESULT, 3> &states)
 {
-    m_checkBoxes = {check1, check2, check3};
+    m_checkStates = states;
 }
 
 void GdiSurface::resize(int deviceWidth, int deviceHeight, int dotsPerInch)
@@ -74,6 +95,7 @@ void GdiSurface::resize(int deviceWidth, int deviceHeight, int dotsPerInch)
     m_items.clear();
     m_shown.clear();
     m_persistentChanged = RECT{};
+    m_changedBands.assign(std::size_t((m_deviceHeight + bandHeight - 1) / bandHeight), {});
     InvalidateRect(m_client, nullptr, FALSE);
     if (m_deviceWidth == 0 || m_deviceHeight == 0)
         return;
@@ -87,38 +109,24 @@ void GdiSurface::resize(int deviceWidth, int deviceHeight, int dotsPerInch)
 void GdiSurface::paint(HDC target, const RECT &area)
 {
     const RECT clip = intersection(area, RECT{0, 0, m_deviceWidth, m_deviceHeight});
-    if (isEmpty() || IsRectEmpty(&clip)) {
+    if (isEmpty() || isEmptyRect(clip)) {
         HBRUSH background = CreateSolidBrush(m_settings.backColour());
         FillRect(target, &area, background);
         DeleteObject(background);
         return;
     }
-    GdiFlush();
-    for (LONG y = clip.top; y < clip.bottom; ++y) {
-        const std::size_t row = std::size_t(y) * std::size_t(m_deviceWidth);
-        std::copy(m_persistent.pixels + row + clip.left, m_persistent.pixels + row + clip.right,
-                  m_composed.pixels + row + clip.left);
-    }
-    // In drawing order, so that later colours cover earlier ones as they were drawn.
-    for (const Item &item : m_items) {
-        if (item.text.empty())
-            fillRects(m_composed, item.colour, item.rects, clip);
-        else
-            drawText(m_composed, item, clip);
-    }
-    GdiFlush();
+    compose(clip);
     BitBlt(target, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, m_composed.dc, clip.left,
            clip.top, SRCCOPY);
 }
 
-void GdiSurface::invalidateChanges()
+void GdiSurface::showChanges()
 {
     // Compared item by item in drawing order: a drag step draws the same items in the same
-    // order each time, and the square that did not move repaints nothing. What changed is
-    // asked for in one call: the paint covers the bounding box of what was asked anyway, and
-    // under Wine each call is a round trip to its server (a paced drag move took 1.08 ms of
-    // the program's CPU and 0.42 ms of the server's with a call per item, 0.94 and 0.26 ms so).
-    RECT changed = m_persistentChanged;
+    // order each time, and the square that did not move repaints nothing.
+    for (std::vector<RECT> &band : m_changedBands)
+        band.clear();
+    markChanged(m_persistentChanged);
     m_persistentChanged = RECT{};
     const std::size_t count = std::max(m_items.size(), m_shown.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -127,13 +135,27 @@ void GdiSurface::invalidateChanges()
         if (drawn && shown && m_items[i] == m_shown[i])
             continue;
         if (drawn)
-            changed = unite(changed, m_items[i].bounds);
+            markChanged(m_items[i]);
         if (shown)
-            changed = unite(changed, m_shown[i].bounds);
+            markChanged(m_shown[i]);
     }
-    if (!IsRectEmpty(&changed))
-        InvalidateRect(m_client, &changed, FALSE);
     m_shown = m_items;
+    const std::vector<RECT> changed = joinedChanges();
+    if (changed.empty())
+        return;
+    // Painted now rather than through WM_PAINT: under Wine the invalidation, the paint
+    // message, BeginPaint and EndPaint were seven requests to its server a drag step (the
+    // update region and the caret twice each, the visible region), GetDC none while the
+    // window stays where it is: 11 a move in all, the bare window's 12.
+    HDC dc = GetDC(m_client);
+    if (!dc) {
+        for (const RECT &rect : changed)
+            InvalidateRect(m_client, &rect, FALSE);
+        return;
+    }
+    for (const RECT &rect : changed)
+        paint(dc, rect);
+    ReleaseDC(m_client, dc);
 }
 
 GdiSurface::WorldPoint GdiSurface::deviceToWorld(int x, int y) const
@@ -169,8 +191,15 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
                        m_deviceHeight, item.rects);
     if (item.rects.empty())
         return;
-    for (const surface::PixelRect &rect : item.rects)
-        item.bounds = unite(item.bounds, RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height});
+    // From the top down, so that a paint finds the rows it needs by halving; in one colour,
+    // the order of an item's rectangles does not change its pixels.
+    const auto higher = [](const surface::PixelRect &a, const surface::PixelRect &b) { return a.y < b.y; };
+    if (!std::is_sorted(item.rects.begin(), item.rects.end(), higher))
+        std::stable_sort(item.rects.begin(), item.rects.end(), higher);
+    for (const surface::PixelRect &rect : item.rects) {
+        item.bounds = unite(item.bounds, rectOf(rect));
+        item.tallest = std::max(item.tallest, rect.height);
+    }
     if (m_settings.autoRedraw()) {
         fillRects(m_persistent, item.colour, item.rects, RECT{0, 0, m_deviceWidth, m_deviceHeight});
         markPersistent(item.bounds);
@@ -221,11 +250,8 @@ void GdiSurface::Refresh()
 
 std::int16_t GdiSurface::Value(CheckBox box)
 {
-    const HWND checkBox = m_checkBoxes[std::size_t(box)];
-    if (!checkBox)
-        throw RuntimeError("Value", "no check box is bound");
     // The button's states are numbered as the figure's: clear, checked, greyed.
-    switch (SendMessageW(checkBox, BM_GETCHECK, 0, 0)) {
+    switch (m_checkStates[std::size_t(box)]) {
     case BST_UNCHECKED:
         return 0;
     case BST_CHECKED:
@@ -272,17 +298,107 @@ void GdiSurface::destroyLayer(Layer &layer) const
     layer = Layer{};
 }
 
-void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const
+void GdiSurface::fillRects(Layer &layer, Colour colour, const surface::PixelRect *first,
+                           const surface::PixelRect *last, const RECT &clip) const
 {
     GdiFlush();
     const std::uint32_t pixel = pixelOf(colour);
-    for (const surface::PixelRect &rect : rects) {
-        const RECT cut = intersection(RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}, clip);
+    for (const surface::PixelRect *rect = first; rect != last; ++rect) {
+        const RECT cut = intersection(rectOf(*rect), clip);
         for (LONG y = cut.top; y < cut.bottom; ++y) {
             std::uint32_t *row = layer.pixels + std::size_t(y) * std::size_t(m_deviceWidth);
             std::fill(row + cut.left, row + cut.right, pixel);
         }
     }
+}
+
+void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const
+{
+    fillRects(layer, colour, rects.data(), rects.data() + rects.size(), clip);
+}
+
+void GdiSurface::compose(const RECT &clip)
+{
+    GdiFlush();
+    for (LONG y = clip.top; y < clip.bottom; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(m_deviceWidth);
+        std::copy(m_persistent.pixels + row + clip.left, m_persistent.pixels + row + clip.right,
+                  m_composed.pixels + row + clip.left);
+    }
+    // In drawing order, so that later colours cover earlier ones as they were drawn.
+    for (const Item &item : m_items) {
+        if (isEmptyRect(intersection(item.bounds, clip)))
+            continue;
+        if (!item.text.empty()) {
+            drawText(m_composed, item, clip);
+            continue;
+        }
+        // The rows from the first that can reach the clip, the tallest being that tall, to the
+        // last that starts above its bottom.
+        const surface::PixelRect *begin = item.rects.data();
+        const surface::PixelRect *end = begin + item.rects.size();
+        const surface::PixelRect *first = std::partition_point(
+            begin, end, [&](const surface::PixelRect &rect) { return rect.y + item.tallest <= clip.top; });
+        const surface::PixelRect *last =
+            std::partition_point(first, end, [&](const surface::PixelRect &rect) { return rect.y < clip.bottom; });
+        fillRects(m_composed, item.colour, first, last, clip);
+    }
+    GdiFlush();
+}
+
+void GdiSurface::markChanged(const Item &item)
+{
+    if (item.rects.empty()) {
+        markChanged(item.bounds);
+        return;
+    }
+    // The rows come from the top down: what they cover is gathered a band at a time, a box
+    // for each band rather than one for each row.
+    RECT gathered{};
+    LONG gatheredBand = -1;
+    for (const surface::PixelRect &pixels : item.rects) {
+        const RECT rect = rectOf(pixels);
+        const LONG firstBand = rect.top / bandHeight;
+        const LONG lastBand = (rect.bottom - 1) / bandHeight;
+        if (firstBand != gatheredBand || lastBand != gatheredBand) {
+            markChanged(gathered);
+            gathered = RECT{};
+        }
+        if (firstBand == lastBand) {
+            gathered = unite(gathered, rect);
+            gatheredBand = firstBand;
+        } else {
+            markChanged(rect);
+            gatheredBand = -1;
+        }
+    }
+    markChanged(gathered);
+}
+
+void GdiSurface::markChanged(const RECT &rect)
+{
+    const RECT cut = intersection(rect, RECT{0, 0, m_deviceWidth, m_deviceHeight});
+    if (isEmptyRect(cut))
+        return;
+    for (LONG band = cut.top / bandHeight; band * bandHeight < cut.bottom; ++band)
+        m_changedBands[std::size_t(band)].push_back(RECT{cut.left, std::max(cut.top, band * bandHeight), cut.right,
+                                                         std::min(cut.bottom, (band + 1) * bandHeight)});
+}
+
+std::vector<RECT> GdiSurface::joinedChanges()
+{
+    std::vector<RECT> joined;
+    for (std::vector<RECT> &band : m_changedBands) {
+        std::sort(band.begin(), band.end(), [](const RECT &a, const RECT &b) { return a.left < b.left; });
+        const std::size_t first = joined.size();
+        for (const RECT &rect : band) {
+            if (joined.size() > first && rect.left <= joined.back().right + joinedGap)
+                joined.back() = unite(joined.back(), rect);
+            else
+                joined.push_back(rect);
+        }
+    }
+    return joined;
 }
 
 void GdiSurface::drawText(Layer &layer, const Item &text, const RECT &clip) const

@@ -28,15 +28,17 @@ public:
     GdiSurface(const GdiSurface &) = delete;
     GdiSurface &operator=(const GdiSurface &) = delete;
 
-    /// The boxes that Value reads, in the order Check1, Check2, Check3.
-    void bindCheckBoxes(HWND check1, HWND check2, HWND check3);
+    /// The boxes' states that Value reads, in the order Check1, Check2, Check3, as the window
+    /// read them when they last changed: each drag step reads all three, and a message to a
+    /// box passes its subclass, which under Wine asks the server three times.
+    void setCheckStates(const std::array<LRESULT, 3> &states);
     /// Follows the client area to a new size in device pixels at that many dots per inch,
     /// with both layers blank.
     void resize(int deviceWidth, int deviceHeight, int dotsPerInch);
     /// Paints the persistent, then the transient layer onto the window within the rectangle.
     void paint(HDC target, const RECT &area);
-    /// Asks the window to repaint where the drawing changed since it last asked.
-    void invalidateChanges();
+    /// Paints the window where the drawing changed since it was last shown.
+    void showChanges();
     /// A point of the client area (device pixels) in the current units, single precision.
     WorldPoint deviceToWorld(int x, int y) const;
 
@@ -59,6 +61,8 @@ private:
         int fontHeight = 0;
         POINT topLeft{};
         RECT bounds{};
+        /// The height of its tallest rectangle.
+        int tallest = 0;
         bool operator==(const Item &other) const;
     };
 
@@ -77,14 +81,23 @@ private:
     bool isEmpty() const { return m_persistent.pixels == nullptr; }
     Layer createLayer(const char *operation) const;
     void destroyLayer(Layer &layer) const;
+    void fillRects(Layer &layer, Colour colour, const surface::PixelRect *first, const surface::PixelRect *last,
+                   const RECT &clip) const;
     void fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const;
+    /// The persistent layer and the transient drawing over it within the clip, in m_composed.
+    void compose(const RECT &clip);
+    /// Adds what an item covers to the changes that the window has not shown yet.
+    void markChanged(const Item &item);
+    void markChanged(const RECT &rect);
+    /// The changes that the window has not shown yet, as boxes to repaint.
+    std::vector<RECT> joinedChanges();
     void drawText(Layer &layer, const Item &text, const RECT &clip) const;
     HFONT areaFont(int height) const;
     void clearLayers();
     void markPersistent(const RECT &rect);
 
     HWND m_client;
-    std::array<HWND, 3> m_checkBoxes{};
+    std::array<LRESULT, 3> m_checkStates{BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED};
 
     int m_deviceWidth = 0;
     int m_deviceHeight = 0;
@@ -95,10 +108,12 @@ private:
     Layer m_composed;
 
     std::vector<Item> m_items;
-    /// The transient drawing that the window was last asked to show.
+    /// The transient drawing that the window last showed.
     std::vector<Item> m_shown;
-    /// What changed on the persistent layer since the window was last asked to repaint.
+    /// What changed on the persistent layer since the window last showed it.
     RECT m_persistentChanged{};
+    /// What changed since the window last showed it, by band of rows from the top.
+    std::vector<std::vector<RECT>> m_changedBands;
     mutable HFONT m_font = nullptr;
     mutable int m_fontHeight = 0;
 };
