@@ -161,15 +161,22 @@ def compare(results, targets, units):
     print(f"medians of {len(results['pythagoras'])} rounds, {os.cpu_count()} cores, {MOVES} moves per drag")
     missed = False
     for name, mine in found.items():
-        if name == "bare window":
-            continue
-        for key, limit in targets.items():
-            ratio = mine[key] / bare[key]
-            ok = ratio <= limit
-            missed |= name == "pythagoras" and not ok
-            print(f"  {'ok  ' if ok else 'MISS'} {key:6}: {name} {mine[key]:.1f} {units[key]}, "
-                  f"bare window {bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
+        if name != "bare window":
+            missed |= print_ratios(mine, bare, targets, units, name + " ") and name == "pythagoras"
     return found, missed
+
+
+def print_ratios(mine, bare, targets, units, name=""):
+    """Prints a line for each target: a build's median beside the bare window's, with their
+    ratio; returns whether the build missed one."""
+    missed = False
+    for key, limit in targets.items():
+        ratio = mine[key] / bare[key]
+        ok = ratio <= limit
+        missed |= not ok
+        print(f"  {'ok  ' if ok else 'MISS'} {key:8}: {name}{mine[key]:.1f} {units[key]}, bare window "
+              f"{bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
+    return missed
 
 
 def main():
@@ -226,12 +233,7 @@ def main():
         if name == "bare window":
             continue
         print(name)
-        for key, limit in TARGETS.items():
-            ratio = mine[key] / bare[key]
-            ok = ratio <= limit
-            missed |= name == "pythagoras" and not ok
-            print(f"  {'ok  ' if ok else 'MISS'} {key:8}: {mine[key]:.1f} {units[key]}, bare window "
-                  f"{bare[key]:.1f} {units[key]}, ratio {ratio:.2f} (target <= {limit})")
+        missed |= print_ratios(mine, bare, TARGETS, units) and name == "pythagoras"
     print(f"under {face_count(many_fonts)} faces (the machine has {face_count()})")
     for name, mine in many.items():
         if name == "bare window":
