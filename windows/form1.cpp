@@ -327,12 +327,11 @@ void Form1::checkStatesMayHaveChanged()
     std::array<LRESULT, 3> states{};
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
         states[i] = SendMessageW(m_checkBoxes[i], BM_GETCHECK, 0, 0);
+    const std::array<LRESULT, 3> before = m_surface.checkStates();
     m_surface.setCheckStates(states);
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
-        if (states[i] == m_checkStates[i])
-            continue;
-        m_checkStates[i] = states[i];
-        handle("Click", [&] { ui::Click(m_scene, m_surface); });
+        if (states[i] != before[i])
+            handle("Click", [&] { ui::Click(m_scene, m_surface); });
     }
 }
 

@@ -50,7 +50,6 @@ private:
     HWND m_label1 = nullptr;
     HWND m_label2 = nullptr;
     std::array<HWND, 3> m_checkBoxes{};
-    std::array<LRESULT, 3> m_checkStates{};
     HWND m_focus = nullptr;
     int m_dotsPerInch = 96;
     HFONT m_titleFont = nullptr;

@@ -32,6 +32,7 @@ public:
     /// read them when they last changed: each drag step reads all three, and a message to a
     /// box passes its subclass, which under Wine asks the server three times.
     void setCheckStates(const std::array<LRESULT, 3> &states);
+    const std::array<LRESULT, 3> &checkStates() const { return m_checkStates; }
     /// Follows the client area to a new size in device pixels at that many dots per inch,
     /// with both layers blank.
     void resize(int deviceWidth, int deviceHeight, int dotsPerInch);
