@@ -168,10 +168,17 @@ GdiSurface::WorldPoint GdiSurface::deviceToWorld(int x, int y) const
 
 void GdiSurface::Cls()
 {
-    if (m_settings.autoRedraw())
+    if (m_settings.autoRedraw()) {
         clearLayers();
-    else
-        m_items.clear();
+        return;
+    }
+    for (Item &item : m_items) {
+        if (item.rects.capacity() == 0)
+            continue;
+        item.rects.clear();
+        m_spareRects.push_back(std::move(item.rects));
+    }
+    m_items.clear();
 }
 
 void GdiSurface::BackColor(Colour colour)
@@ -184,7 +191,7 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
 {
     if (isEmpty())
         return;
-    Item item{colour.value_or(m_settings.foreColour()), {}, {}, 0, {}, {}};
+    Item item{colour.value_or(m_settings.foreColour()), spareRects(), {}, 0, {}, {}};
     // The dots as the other front ends place them, not as GDI's own dotted pen does; not smoothed.
     surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)},
                        m_settings.drawWidth(), m_settings.drawStyle(), devicePixelRatio(), m_deviceWidth,
@@ -440,6 +447,15 @@ void GdiSurface::clearLayers()
     m_shown.clear();
     m_persistentChanged = RECT{};
     InvalidateRect(m_client, nullptr, FALSE);
+}
+
+std::vector<surface::PixelRect> GdiSurface::spareRects()
+{
+    if (m_spareRects.empty())
+        return {};
+    std::vector<surface::PixelRect> rects = std::move(m_spareRects.back());
+    m_spareRects.pop_back();
+    return rects;
 }
 
 void GdiSurface::markPersistent(const RECT &rect)
