@@ -308,7 +308,6 @@ void GdiSurface::destroyLayer(Layer &layer) const
 void GdiSurface::fillRects(Layer &layer, Colour colour, const surface::PixelRect *first,
                            const surface::PixelRect *last, const RECT &clip) const
 {
-    GdiFlush();
     const std::uint32_t pixel = pixelOf(colour);
     for (const surface::PixelRect *rect = first; rect != last; ++rect) {
         const RECT cut = intersection(rectOf(*rect), clip);
@@ -326,7 +325,6 @@ void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<surfac
 
 void GdiSurface::compose(const RECT &clip)
 {
-    GdiFlush();
     for (LONG y = clip.top; y < clip.bottom; ++y) {
         const std::size_t row = std::size_t(y) * std::size_t(m_deviceWidth);
         std::copy(m_persistent.pixels + row + clip.left, m_persistent.pixels + row + clip.right,
@@ -350,7 +348,6 @@ void GdiSurface::compose(const RECT &clip)
             std::partition_point(first, end, [&](const surface::PixelRect &rect) { return rect.y < clip.bottom; });
         fillRects(m_composed, item.colour, first, last, clip);
     }
-    GdiFlush();
 }
 
 void GdiSurface::markChanged(const Item &item)
@@ -410,13 +407,15 @@ std::vector<RECT> GdiSurface::joinedChanges()
 
 void GdiSurface::drawText(Layer &layer, const Item &text, const RECT &clip) const
 {
-    GdiFlush();
     const int saved = SaveDC(layer.dc);
     IntersectClipRect(layer.dc, clip.left, clip.top, clip.right, clip.bottom);
     SelectObject(layer.dc, areaFont(text.fontHeight));
     SetTextColor(layer.dc, text.colour);
     TextOutW(layer.dc, text.topLeft.x, text.topLeft.y, text.text.c_str(), int(text.text.size()));
     RestoreDC(layer.dc, saved);
+    // A text is the only drawing that GDI does in the layers, and it may hold it in its batch:
+    // the pixels that the program writes itself must come after it, and need no flush else.
+    GdiFlush();
 }
 
 HFONT GdiSurface::areaFont(int height) const
