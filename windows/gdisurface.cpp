@@ -153,8 +153,29 @@ void GdiSurface::showChanges()
             InvalidateRect(m_client, &rect, FALSE);
         return;
     }
-    for (const RECT &rect : changed)
-        paint(dc, rect);
+    // Composed box by box, then copied to the window at once through a clip of them all:
+    // under Wine each copy to a window is a call to its window surface, 2 us each, 86 a paint
+    // on a drag.
+    RECT bounds{};
+    for (const RECT &rect : changed) {
+        compose(rect);
+        bounds = unite(bounds, rect);
+    }
+    std::vector<char> region(sizeof(RGNDATAHEADER) + changed.size() * sizeof(RECT));
+    auto *header = reinterpret_cast<RGNDATAHEADER *>(region.data());
+    *header = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(changed.size()), 0, bounds};
+    std::copy(changed.begin(), changed.end(), reinterpret_cast<RECT *>(region.data() + sizeof(RGNDATAHEADER)));
+    HRGN clip = ExtCreateRegion(nullptr, DWORD(region.size()), reinterpret_cast<const RGNDATA *>(region.data()));
+    if (clip && SelectClipRgn(dc, clip) != ERROR) {
+        BitBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, m_composed.dc,
+               bounds.left, bounds.top, SRCCOPY);
+    } else {
+        for (const RECT &rect : changed)
+            BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_composed.dc, rect.left,
+                   rect.top, SRCCOPY);
+    }
+    if (clip)
+        DeleteObject(clip);
     ReleaseDC(m_client, dc);
 }
 
