@@ -146,7 +146,7 @@ void GdiSurface::showChanges()
     // Painted now rather than through WM_PAINT: under Wine the invalidation, the paint
     // message, BeginPaint and EndPaint were seven requests to its server a drag step (the
     // update region and the caret twice each, the visible region), GetDC none while the
-    // window stays where it is: 11 a move in all, the bare window's 12.
+    // window stays where it is.
     HDC dc = GetDC(m_client);
     if (!dc) {
         for (const RECT &rect : changed)
