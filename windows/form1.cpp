@@ -88,7 +88,7 @@ Form1 &Form1::create(HINSTANCE instance)
 }
 
 Form1::Form1(HWND window)
-    : m_window(window), m_surface(window)
+    : m_window(window), m_surface(window), m_pacer(window)
 {
 }
 
@@ -187,6 +187,12 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(brush);
         break;
     case WM_TIMER:
+        if (wParam == FramePacer::frameTimer) {
+            // A timer's message that was queued before the changes were shown finds none waiting.
+            if (m_pacer.waiting())
+                showChanges();
+            return 0;
+        }
         if (wParam == FigureAccessible::announcementTimer && m_accessible) {
             dispatch("Describe", [&] { m_accessible->announcementIntervalEnded(); });
             return 0;
@@ -286,14 +292,21 @@ void Form1::layOutControls()
 }
 
 template <typename Handler>
-void Form1::handle(const char *event, Handler &&handler)
+void Form1::handle(const char *event, Handler &&handler, Showing showing)
 {
     dispatch(event, handler);
     // Also after an abandoned handler: whatever it drew before the error is shown, and the
     // words follow.
-    m_surface.showChanges();
+    if (showing == Showing::AtOnce || m_pacer.mayShowNow())
+        showChanges();
     if (m_accessible)
         dispatch(event, [&] { m_accessible->figureChanged(); });
+}
+
+void Form1::showChanges()
+{
+    m_surface.showChanges();
+    m_pacer.shown();
 }
 
 void Form1::resized()
@@ -339,6 +352,8 @@ void Form1::mouseDown(LPARAM position)
 {
     // Moves and the release reach the window also outside it until every button is up.
     SetCapture(m_window);
+    // The window may have moved to another display since the last drag.
+    m_pacer.followDisplay();
     const GdiSurface::WorldPoint world = m_surface.deviceToWorld(GET_X_LPARAM(position), GET_Y_LPARAM(position));
     handle("MouseDown", [&] { interaction::MouseDown(m_scene, m_surface, world.x, world.y); });
 }
@@ -346,7 +361,9 @@ void Form1::mouseDown(LPARAM position)
 void Form1::mouseMove(LPARAM position)
 {
     const GdiSurface::WorldPoint world = m_surface.deviceToWorld(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-    handle("MouseMove", [&] { interaction::MouseMove(m_scene, m_surface, world.x, world.y); });
+    // A display shows one frame of a drag's several moves: the rest would be painted for nothing.
+    handle("MouseMove", [&] { interaction::MouseMove(m_scene, m_surface, world.x, world.y); },
+           Showing::PacedToFrames);
 }
 
 void Form1::mouseUp(WPARAM buttons)
@@ -354,6 +371,9 @@ void Form1::mouseUp(WPARAM buttons)
     if (!(buttons & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2)))
         ReleaseCapture();
     dispatch("MouseUp", [&] { interaction::MouseUp(m_scene); });
+    // Where the drag ends is shown now, not at the end of its frame.
+    if (m_pacer.waiting())
+        showChanges();
 }
 
 HBRUSH Form1::controlColours(HDC dc, HWND control)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figureaccessible.h"
+#include "framepacer.h"
 #include "gdisurface.h"
 #include "scene/scenestate.h"
 
@@ -34,9 +35,14 @@ private:
     FigureAccessible *accessible();
     /// Places the controls and makes their fonts for the window's resolution.
     void layOutControls();
+    /// When the window shows what a handler changed: at once, or with the drag's other
+    /// moves at most once a display frame.
+    enum class Showing { AtOnce, PacedToFrames };
     /// Runs a handler, then repaints what it changed and tells assistive technology.
     template <typename Handler>
-    void handle(const char *event, Handler &&handler);
+    void handle(const char *event, Handler &&handler, Showing showing = Showing::AtOnce);
+    /// Repaints every change that the window does not show yet.
+    void showChanges();
     void resized();
     void activated();
     /// The Click handler after any change of a box, by mouse, key or assistive software.
@@ -60,6 +66,7 @@ private:
 
     SceneState m_scene;
     GdiSurface m_surface;
+    FramePacer m_pacer;
     Reference<FigureAccessible> m_accessible;
     /// Load, Resize, Activate at start, whatever order the system's messages come in.
     bool m_resized = false;

@@ -146,15 +146,36 @@ void GdiSurface::showChanges()
     // Painted now rather than through WM_PAINT: under Wine the invalidation, the paint
     // message, BeginPaint and EndPaint were seven requests to its server a drag step (the
     // update region and the caret twice each, the visible region), GetDC none while the
-    // window stays where it is: 11 a move in all, the bare window's 12.
+    // window stays where it is.
     HDC dc = GetDC(m_client);
     if (!dc) {
         for (const RECT &rect : changed)
             InvalidateRect(m_client, &rect, FALSE);
         return;
     }
-    for (const RECT &rect : changed)
-        paint(dc, rect);
+    // Composed box by box, then copied to the window at once through a clip of them all:
+    // under Wine each copy to a window is a call to its window surface, 2 us each, 86 a paint
+    // on a drag.
+    RECT bounds{};
+    for (const RECT &rect : changed) {
+        compose(rect);
+        bounds = unite(bounds, rect);
+    }
+    std::vector<char> region(sizeof(RGNDATAHEADER) + changed.size() * sizeof(RECT));
+    auto *header = reinterpret_cast<RGNDATAHEADER *>(region.data());
+    *header = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(changed.size()), 0, bounds};
+    std::copy(changed.begin(), changed.end(), reinterpret_cast<RECT *>(region.data() + sizeof(RGNDATAHEADER)));
+    HRGN clip = ExtCreateRegion(nullptr, DWORD(region.size()), reinterpret_cast<const RGNDATA *>(region.data()));
+    if (clip && SelectClipRgn(dc, clip) != ERROR) {
+        BitBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, m_composed.dc,
+               bounds.left, bounds.top, SRCCOPY);
+    } else {
+        for (const RECT &rect : changed)
+            BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_composed.dc, rect.left,
+                   rect.top, SRCCOPY);
+    }
+    if (clip)
+        DeleteObject(clip);
     ReleaseDC(m_client, dc);
 }
 
@@ -168,10 +189,17 @@ GdiSurface::WorldPoint GdiSurface::deviceToWorld(int x, int y) const
 
 void GdiSurface::Cls()
 {
-    if (m_settings.autoRedraw())
+    if (m_settings.autoRedraw()) {
         clearLayers();
-    else
-        m_items.clear();
+        return;
+    }
+    for (Item &item : m_items) {
+        if (item.rects.capacity() == 0)
+            continue;
+        item.rects.clear();
+        m_spareRects.push_back(std::move(item.rects));
+    }
+    m_items.clear();
 }
 
 void GdiSurface::BackColor(Colour colour)
@@ -184,7 +212,7 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
 {
     if (isEmpty())
         return;
-    Item item{colour.value_or(m_settings.foreColour()), {}, {}, 0, {}, {}};
+    Item item{colour.value_or(m_settings.foreColour()), spareRects(), {}, 0, {}, {}};
     // The dots as the other front ends place them, not as GDI's own dotted pen does; not smoothed.
     surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)},
                        m_settings.drawWidth(), m_settings.drawStyle(), devicePixelRatio(), m_deviceWidth,
@@ -301,7 +329,6 @@ void GdiSurface::destroyLayer(Layer &layer) const
 void GdiSurface::fillRects(Layer &layer, Colour colour, const surface::PixelRect *first,
                            const surface::PixelRect *last, const RECT &clip) const
 {
-    GdiFlush();
     const std::uint32_t pixel = pixelOf(colour);
     for (const surface::PixelRect *rect = first; rect != last; ++rect) {
         const RECT cut = intersection(rectOf(*rect), clip);
@@ -319,7 +346,6 @@ void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<surfac
 
 void GdiSurface::compose(const RECT &clip)
 {
-    GdiFlush();
     for (LONG y = clip.top; y < clip.bottom; ++y) {
         const std::size_t row = std::size_t(y) * std::size_t(m_deviceWidth);
         std::copy(m_persistent.pixels + row + clip.left, m_persistent.pixels + row + clip.right,
@@ -343,7 +369,6 @@ void GdiSurface::compose(const RECT &clip)
             std::partition_point(first, end, [&](const surface::PixelRect &rect) { return rect.y < clip.bottom; });
         fillRects(m_composed, item.colour, first, last, clip);
     }
-    GdiFlush();
 }
 
 void GdiSurface::markChanged(const Item &item)
@@ -403,13 +428,15 @@ std::vector<RECT> GdiSurface::joinedChanges()
 
 void GdiSurface::drawText(Layer &layer, const Item &text, const RECT &clip) const
 {
-    GdiFlush();
     const int saved = SaveDC(layer.dc);
     IntersectClipRect(layer.dc, clip.left, clip.top, clip.right, clip.bottom);
     SelectObject(layer.dc, areaFont(text.fontHeight));
     SetTextColor(layer.dc, text.colour);
     TextOutW(layer.dc, text.topLeft.x, text.topLeft.y, text.text.c_str(), int(text.text.size()));
     RestoreDC(layer.dc, saved);
+    // A text is the only drawing that GDI does in the layers, and it may hold it in its batch:
+    // the pixels that the program writes itself must come after it, and need no flush else.
+    GdiFlush();
 }
 
 HFONT GdiSurface::areaFont(int height) const
@@ -440,6 +467,15 @@ void GdiSurface::clearLayers()
     m_shown.clear();
     m_persistentChanged = RECT{};
     InvalidateRect(m_client, nullptr, FALSE);
+}
+
+std::vector<surface::PixelRect> GdiSurface::spareRects()
+{
+    if (m_spareRects.empty())
+        return {};
+    std::vector<surface::PixelRect> rects = std::move(m_spareRects.back());
+    m_spareRects.pop_back();
+    return rects;
 }
 
 void GdiSurface::markPersistent(const RECT &rect)

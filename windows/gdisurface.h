@@ -95,6 +95,8 @@ private:
     void drawText(Layer &layer, const Item &text, const RECT &clip) const;
     HFONT areaFont(int height) const;
     void clearLayers();
+    /// Empty storage for a stroke's rectangles, from what Cls cleared where there is some.
+    std::vector<surface::PixelRect> spareRects();
     void markPersistent(const RECT &rect);
 
     HWND m_client;
@@ -109,6 +111,9 @@ private:
     Layer m_composed;
 
     std::vector<Item> m_items;
+    /// The rectangles' storage of the strokes that Cls cleared, for the next strokes to fill:
+    /// a drag step draws as many strokes as the one before, each in a few hundred rows.
+    std::vector<std::vector<surface::PixelRect>> m_spareRects;
     /// The transient drawing that the window last showed.
     std::vector<Item> m_shown;
     /// What changed on the persistent layer since the window last showed it.
