@@ -86,23 +86,19 @@ void PersistentLayer::paint(QPainter &painter, const QRegion &region) const
         }
         return;
     }
-    // Each line is copied under a clip of one rectangle at a time: under a clip of many,
-    // Qt 6.4 hands the blend of a line down the window to worker threads.
+    // Each line's part over a rectangle, widened to whole device pixels: the pixels beyond
+    // the rectangle are the line's own, and are clipped or drawn again by their rectangle.
     for (const QRect &rect : region) {
         painter.fillRect(rect, m_background);
-        bool clipped = false;
+        const QRect device = QRectF(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio)
+                                 .toAlignedRect();
         for (const DottedLine &line : m_lines) {
-            if (!QRectF(line.topLeft, line.picture.deviceIndependentSize()).intersects(rect))
-                continue;
-            if (!clipped) {
-                painter.save();
-                painter.setClipRect(rect, Qt::IntersectClip);
-                clipped = true;
-            }
-            painter.drawImage(line.topLeft, line.picture);
+            const QRect at((line.topLeft * m_devicePixelRatio).toPoint(), line.picture.size());
+            const QRect part = at & device;
+            if (!part.isEmpty())
+                drawImageInStrips(painter, QPointF(part.topLeft()) / m_devicePixelRatio, line.picture,
+                                  QRectF(part.translated(-at.topLeft())));
         }
-        if (clipped)
-            painter.restore();
     }
 }
 
