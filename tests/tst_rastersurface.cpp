@@ -198,8 +198,8 @@ void RasterSurfaceTest::clearingWhatWasDrawnOnABlankLayer_data()
     QTest::addRow("a text, then BackColor of the colour the layer has") << true << true;
 }
 
-// A layer just cleared is blank, and clearing it again in the same colour leaves it as it
-// is; what was drawn on it in between must go all the same.
+// A layer just cleared is blank; what is drawn on it and cleared again in the same colour
+// must go, whichever form the layer holds it in.
 void RasterSurfaceTest::clearingWhatWasDrawnOnABlankLayer()
 {
     QFETCH(bool, text);
