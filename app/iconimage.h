@@ -4,8 +4,9 @@
 
 #include <cstddef>
 
-/// One size of the window icon: its pixels as 0xAARRGGBB, row by row, made at build time
-/// from the committed image of that size, so that no image decoder is loaded at start.
+/// One size of the window icon: its pixels as premultiplied 0xAARRGGBB, row by row, made at
+/// build time from the committed image of that size, so that no image decoder is loaded at
+/// start.
 struct IconImage
 {
     int size;

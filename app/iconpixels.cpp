@@ -24,8 +24,10 @@ int main(int argc, char *argv[])
            "#include \"app/iconimage.h\"\n\nnamespace {\n";
     QList<int> sizes;
     for (int i = 2; i < argc; ++i) {
-        // The format that Qt reads such an image in, so that the window gets the same pixels.
-        const QImage image = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32);
+        // The format of Qt's pixmaps with alpha, converted by Qt as it converts them at run time:
+        // the window's pixmaps then use these pixels where they lie, where a conversion at
+        // start would hold a copy of them, and the window gets the same pixels.
+        const QImage image = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (image.isNull() || image.width() != image.height()) {
             std::fprintf(stderr, "iconpixels: %s is not a square image\n", argv[i]);
             return 1;

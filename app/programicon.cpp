@@ -12,7 +12,7 @@ QIcon programIcon()
     for (std::size_t i = 0; i < windowIconImageCount; ++i) {
         const IconImage &image = windowIconImages[i];
         icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(image.pixels), image.size,
-                                                 image.size, QImage::Format_ARGB32)));
+                                                 image.size, QImage::Format_ARGB32_Premultiplied)));
     }
     return icon;
 }

@@ -5,17 +5,21 @@
 #include <QPainter>
 #include <QRegion>
 
-const QImage &SurfaceProbe::persistentLayer(RasterSurface &surface)
+QImage SurfaceProbe::persistentLayer(RasterSurface &surface)
 {
-    surface.endPainting();
-    return surface.m_persistent;
+    return surface.m_persistent.image();
+}
+
+unsigned SurfaceProbe::persistentRevision(const RasterSurface &surface)
+{
+    return surface.m_persistent.revision();
 }
 
 QImage SurfaceProbe::transientLayer(const RasterSurface &surface)
 {
     // Not through paint(), which marks the drawing it shows as shown: looking at the layer
     // must not change what the window repaints next.
-    QImage picture(surface.m_persistent.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage picture((QSizeF(surface.m_size) * surface.m_devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(surface.m_devicePixelRatio);
     picture.fill(Qt::transparent);
     if (!picture.isNull()) {

@@ -11,7 +11,9 @@ class SurfaceProbe
 {
 public:
     /// The persistent layer as an image at the device pixel ratio, all drawing so far applied.
-    static const QImage &persistentLayer(RasterSurface &surface);
+    static QImage persistentLayer(RasterSurface &surface);
+    /// Changes whenever the persistent layer does.
+    static unsigned persistentRevision(const RasterSurface &surface);
     /// The transient layer alone, over a transparent image of the persistent layer's size,
     /// drawn as a repaint draws it.
     static QImage transientLayer(const RasterSurface &surface);

@@ -76,6 +76,8 @@ private slots:
     void repaintOfARegionShowsTheLayers_data();
     void repaintOfARegionShowsTheLayers();
     void repaintsComeAtMostOncePerFrame();
+    void gridStaysUnderLaterDrawing_data();
+    void gridStaysUnderLaterDrawing();
     void paletteAndErrors();
     void valueReadsTheBoundBoxes_data();
     void valueReadsTheBoundBoxes();
@@ -196,8 +198,8 @@ void RasterSurfaceTest::clearingWhatWasDrawnOnABlankLayer_data()
     QTest::addRow("a text, then BackColor of the colour the layer has") << true << true;
 }
 
-// A layer just cleared is blank, and clearing it again in the same colour leaves it as it
-// is; what was drawn on it in between must go all the same.
+// A layer just cleared is blank; what is drawn on it and cleared again in the same colour
+// must go, whichever form the layer holds it in.
 void RasterSurfaceTest::clearingWhatWasDrawnOnABlankLayer()
 {
     QFETCH(bool, text);
@@ -361,28 +363,37 @@ void RasterSurfaceTest::transientDrawingSurvivesRepaint()
 void RasterSurfaceTest::repaintOfARegionShowsTheLayers_data()
 {
     QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("grid");
 
-    QTest::addRow("ratio 1") << 1.0;
-    QTest::addRow("ratio 1.25") << 1.25;
-    QTest::addRow("ratio 1.5") << 1.5;
-    QTest::addRow("ratio 2") << 2.0;
-    QTest::addRow("ratio 3") << 3.0;
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        QTest::addRow("ratio %g, rows of colours", ratio) << ratio << false;
+        QTest::addRow("ratio %g, a dotted grid", ratio) << ratio << true;
+    }
 }
 
 void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
 {
     QFETCH(qreal, ratio);
+    QFETCH(bool, grid);
 
-    // A persistent layer with no two rows alike, under a tall stroke and a text, repainted
-    // for a region of tall and short pieces: every device pixel in the region shows the
-    // layers as they are, none shifted or resampled.
+    // A persistent layer with no two rows alike, or a grid of dotted lines between pixels,
+    // under a tall stroke and a text, repainted for a region of tall and short pieces: every
+    // device pixel in the region shows the layers as they are, none shifted or resampled.
     const QSize size(240, 400);
     SurfaceFixture fixture(size);
     RasterSurface &surface = fixture.surface;
     surface.resize(size, ratio);
     surface.AutoRedraw(true);
-    for (int y = 0; y < size.height(); ++y)
-        surface.Line(0, float(y), float(size.width()), float(y), Colour(y * 0x010305 & 0xFFFFFF));
+    if (grid) {
+        surface.DrawStyle(DrawStyleDotted);
+        for (double x = 3.3; x < size.width(); x += 7.7)
+            surface.Line(float(x), 0, float(x), float(size.height()), Black);
+        for (double y = 0.45; y < size.height(); y += 5.3)
+            surface.Line(0, float(y), float(size.width()), float(y), Black);
+    } else {
+        for (int y = 0; y < size.height(); ++y)
+            surface.Line(0, float(y), float(size.width()), float(y), Colour(y * 0x010305 & 0xFFFFFF));
+    }
     surface.AutoRedraw(false);
     surface.DrawWidth(10);
     surface.Line(100, 10, 110, 390, surface::paletteColour(PaletteIndex::Blue));
@@ -392,13 +403,16 @@ void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
     surface.Print("49");
 
     const QRegion region = QRegion(16, 0, 40, 400) + QRegion(96, 8, 24, 392) + QRegion(160, 200, 80, 16);
+    // The painter's clip leaves out a hole in a piece, as a child widget over the window
+    // is left out: the piece's clip is then no longer one rectangle.
+    const QRegion clip = region - QRegion(20, 100, 6, 6);
     const QSize deviceSize = (QSizeF(size) * ratio).toSize();
     QImage shown(deviceSize, QImage::Format_RGB32);
     shown.setDevicePixelRatio(ratio);
     shown.fill(Qt::black);
     {
         QPainter painter(&shown);
-        painter.setClipRegion(region);
+        painter.setClipRegion(clip);
         surface.paint(painter, region);
     }
     QImage expected = SurfaceProbe::persistentLayer(surface).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -412,7 +426,7 @@ void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
         for (int x = 0; x < deviceSize.width(); ++x) {
             const QPoint logical(int(x / ratio), int(y / ratio));
             // Device pixels wholly inside the region, away from its fractional edges.
-            if (!(QRegion(QRect(logical - QPoint(1, 1), QSize(3, 3))) - region).isEmpty())
+            if (!(QRegion(QRect(logical - QPoint(1, 1), QSize(3, 3))) - clip).isEmpty())
                 continue;
             if (shown.pixel(x, y) != whole.pixel(x, y))
                 QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2): %3 instead of %4")
@@ -421,6 +435,56 @@ void RasterSurfaceTest::repaintOfARegionShowsTheLayers()
                                      .arg(shown.pixel(x, y), 8, 16, QLatin1Char('0'))
                                      .arg(whole.pixel(x, y), 8, 16, QLatin1Char('0'))));
         }
+}
+
+void RasterSurfaceTest::gridStaysUnderLaterDrawing_data()
+{
+    QTest::addColumn<QString>("later");
+
+    QTest::addRow("a wide line") << QStringLiteral("line");
+    QTest::addRow("a text") << QStringLiteral("text");
+    QTest::addRow("more dotted lines than a grid has") << QStringLiteral("lines");
+}
+
+// Persistent drawing after a grid joins it: the grid stays as it was, shown and on the
+// layer, wherever the later drawing does not cover it.
+void RasterSurfaceTest::gridStaysUnderLaterDrawing()
+{
+    QFETCH(QString, later);
+
+    const QSize size(300, 200);
+    SurfaceFixture fixture(size);
+    RasterSurface &surface = fixture.surface;
+    surface.AutoRedraw(true);
+    surface.DrawStyle(DrawStyleDotted);
+    for (double x = 0.5; x < size.width(); x += 10.1)
+        surface.Line(float(x), 0, float(x), float(size.height()), Black);
+    for (double y = 0.7; y < size.height(); y += 10.1)
+        surface.Line(0, float(y), float(size.width()), float(y), Black);
+    const QImage grid = composite(surface, size);
+    QCOMPARE(SurfaceProbe::persistentLayer(surface), grid);
+
+    const QRect covered(100, 50, 100, 100);
+    if (later == QLatin1String("line")) {
+        surface.DrawWidth(10);
+        surface.Line(110, 100, 190, 100, surface::paletteColour(PaletteIndex::Blue));
+    } else if (later == QLatin1String("text")) {
+        surface.FontSize(40);
+        surface.CurrentX(110);
+        surface.CurrentY(60);
+        surface.Print("49");
+    } else {
+        // Columns a quarter of a pixel apart, all inside the covered square.
+        for (int i = 0; i < 300; ++i)
+            surface.Line(110 + i * 0.25f, 60, 110 + i * 0.25f, 140, surface::paletteColour(PaletteIndex::Red));
+    }
+    const QImage after = composite(surface, size);
+    QCOMPARE(SurfaceProbe::persistentLayer(surface), after);
+    QVERIFY(after != grid);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (!covered.contains(x, y) && after.pixel(x, y) != grid.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) changed").arg(x).arg(y)));
 }
 
 void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()

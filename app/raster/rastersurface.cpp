@@ -1,7 +1,5 @@
 #include "app/raster/rastersurface.h"
 
-#include "app/raster/imagepages.h"
-#include "app/raster/imagestrips.h"
 #include "surface/lineclipping.h"
 #include "surface/palette.h"
 #include "app/raster/qtcolour.h"
@@ -36,7 +34,6 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     // The window's first resize event repeats the size it was built with.
     if (logicalSize == m_size && devicePixelRatio == m_devicePixelRatio)
         return;
-    endPainting();
     if (devicePixelRatio != m_devicePixelRatio)
         m_textPictures.clear();
     m_size = logicalSize;
@@ -44,26 +41,16 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     // Qt repaints a resized window whole.
     m_transient.markShown();
     m_changed.resize(logicalSize);
-    const QSize deviceSize = (QSizeF(logicalSize) * devicePixelRatio).toSize();
-    if (deviceSize.isEmpty()) {
-        m_persistent = QImage();
-        return;
-    }
-    m_persistent = QImage(deviceSize, QImage::Format_RGB32);
-    // Its fill reaches every page: a fault for each costs more than the fill itself.
-    provideImagePages(m_persistent);
-    m_persistent.setDevicePixelRatio(devicePixelRatio);
-    // Point sizes of the area texts follow the screen the window is on.
-    m_persistent.setDotsPerMeterX(qRound(m_client.logicalDpiX() / 0.0254));
-    m_persistent.setDotsPerMeterY(qRound(m_client.logicalDpiY() / 0.0254));
-    // Blank until the Resize handler, which follows every resize, draws the grid afresh.
-    m_blankColour.reset();
-    fillPersistent();
+    // Point sizes of the area texts follow the screen the window is on. The layer is blank
+    // until the Resize handler, which follows every resize, draws the grid afresh.
+    m_persistent.resize((QSizeF(logicalSize) * devicePixelRatio).toSize(), devicePixelRatio,
+                        qRound(m_client.logicalDpiX() / 0.0254), qRound(m_client.logicalDpiY() / 0.0254),
+                        toQColor(m_settings.backColour()));
 }
 
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
 {
-    endPainting();
+    m_persistent.endPainting();
     // Qt paints by itself too, a box's press repainting the window at once, an expose: the
     // drawing it is about to show is marked as shown first, so that what changed since the
     // last marking, here or elsewhere in the window, is repainted when it next changes.
@@ -74,10 +61,7 @@ void RasterSurface::paint(QPainter &painter, const QRegion &region)
             painter.fillRect(rect, toQColor(m_settings.backColour()));
         return;
     }
-    for (const QRect &rect : region) {
-        const QRectF source(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio);
-        drawImageInStrips(painter, rect.topLeft(), m_persistent, source);
-    }
+    m_persistent.paint(painter, region);
     m_transient.draw(painter, region);
 }
 
@@ -133,7 +117,9 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     const QPen pen(toQColor(colour.value_or(m_settings.foreColour())), penWidth, dotted ? Qt::DotLine : Qt::SolidLine,
                    Qt::RoundCap, Qt::RoundJoin);
     if (m_settings.autoRedraw()) {
-        if (QPainter *painter = persistentPainter("Line"))
+        if (const std::optional<DottedLine> dotted = dottedLine(clipped, pen, m_devicePixelRatio))
+            m_persistent.addDottedLine(*dotted);
+        else if (QPainter *painter = m_persistent.painter("Line"))
             drawStroke(*painter, clipped, pen);
         m_changed.addLine(clipped, strokeReach(pen));
     } else {
@@ -163,7 +149,7 @@ void RasterSurface::Print(const std::string &text)
     if (!box.intersects(QRectF(QPointF(0, 0), QSizeF(m_size))))
         return;
     if (m_settings.autoRedraw()) {
-        if (QPainter *painter = persistentPainter("Print"))
+        if (QPainter *painter = m_persistent.painter("Print"))
             painter->drawImage(topLeft, picture);
         m_changed.addRect(box.toAlignedRect());
     } else {
@@ -174,7 +160,7 @@ void RasterSurface::Print(const std::string &text)
 
 void RasterSurface::Refresh()
 {
-    endPainting();
+    m_persistent.endPainting();
     m_changed.clear();
     m_transient.markShown();
     m_client.repaint();
@@ -197,39 +183,14 @@ std::int16_t RasterSurface::Value(CheckBox box)
     throw RuntimeError("Value", "unknown check state");
 }
 
-QPainter *RasterSurface::persistentPainter(const char *operation)
-{
-    if (m_persistent.isNull())
-        return nullptr;
-    if (!m_persistentPainter.isActive() && !m_persistentPainter.begin(&m_persistent))
-        throw RuntimeError(operation, "cannot paint on the persistent layer");
-    m_blankColour.reset();
-    return &m_persistentPainter;
-}
-
-void RasterSurface::endPainting()
-{
-    if (m_persistentPainter.isActive())
-        m_persistentPainter.end();
-}
 
 void RasterSurface::clearLayers()
 {
-    endPainting();
-    fillPersistent();
+    m_persistent.fill(toQColor(m_settings.backColour()));
     m_transient.clear();
     m_transient.markShown();
     m_changed.clear();
     m_client.update();
-}
-
-void RasterSurface::fillPersistent()
-{
-    const QColor colour = toQColor(m_settings.backColour());
-    if (m_persistent.isNull() || m_blankColour == colour.rgb())
-        return;
-    m_persistent.fill(colour);
-    m_blankColour = colour.rgb();
 }
 
 void RasterSurface::scheduleRepaint()
@@ -277,7 +238,7 @@ const QImage &RasterSurface::textPicture(const QString &text)
     // Areas of a dragged triangle are many; a few dozen pictures cover any lesson.
     if (m_textPictures.size() >= 64)
         m_textPictures.clear();
-    const QFontMetricsF metrics(m_font, &m_persistent);
+    const QFontMetricsF metrics = m_persistent.fontMetrics(m_font);
     const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
     QImage picture((size * m_devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(m_devicePixelRatio);

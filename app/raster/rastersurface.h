@@ -2,6 +2,7 @@
 
 #include "surface/drawingsurface.h"
 #include "surface/settingssurface.h"
+#include "app/raster/persistentlayer.h"
 #include "app/raster/tilemask.h"
 #include "app/raster/transientlayer.h"
 
@@ -52,13 +53,7 @@ private:
     int clientHeight() const override { return m_size.height(); }
     friend class SurfaceProbe;
 
-    /// The painter on the persistent layer, begun on first use and kept open until the
-    /// layers are next painted; null while the client area is empty.
-    QPainter *persistentPainter(const char *operation);
-    void endPainting();
     void clearLayers();
-    /// Fills the persistent layer with the background colour, unless it is blank in it already.
-    void fillPersistent();
     /// Marks what changed once the handler that drew it has returned, and asks for one
     /// repaint of all of it, rather than a repaint request for every line.
     void scheduleRepaint();
@@ -72,12 +67,7 @@ private:
 
     QSize m_size;
     qreal m_devicePixelRatio = 1;
-    QImage m_persistent;
-    /// The colour in which the whole persistent layer is blank, if it is: the window's start
-    /// and every activation clear it twice over (Cls, then BackColor), and a second fill of
-    /// the same colour would only move its megabytes again.
-    std::optional<QRgb> m_blankColour;
-    QPainter m_persistentPainter;
+    PersistentLayer m_persistent;
     TransientLayer m_transient;
     /// What changed on either layer since the window was last asked to repaint.
     TileMask m_changed;

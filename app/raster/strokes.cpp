@@ -57,18 +57,28 @@ double strokeReach(const QPen &pen)
     return pen.widthF() / 2 + 1;
 }
 
-void drawStroke(QPainter &painter, const QLineF &logical, const QPen &pen)
+std::optional<DottedLine> dottedLine(const QLineF &logical, const QPen &pen, qreal devicePixelRatio)
 {
     const bool horizontal = logical.dy() == 0;
     const bool vertical = logical.dx() == 0;
-    if (pen.style() != Qt::DotLine || pen.widthF() != 1 || !(horizontal || vertical)) {
-        painter.setPen(pen);
-        painter.drawLine(logical);
-        return;
-    }
-    // Dashing a pen is slow, and many times slower once it is scaled for a dense screen;
-    // a grid line is a picture copied in one go.
+    if (pen.style() != Qt::DotLine || pen.widthF() != 1 || !(horizontal || vertical))
+        return std::nullopt;
     const QPointF start(std::min(logical.x1(), logical.x2()), std::min(logical.y1(), logical.y2()));
     const double length = horizontal ? std::abs(logical.dx()) : std::abs(logical.dy());
-    painter.drawImage(start, dottedLinePicture(horizontal, length, pen.color(), painter.device()->devicePixelRatio()));
+    // On the device pixel grid, where Qt copies it whichever way it is clipped: under a clip
+    // of many rectangles it rounds a position between pixels otherwise than under one.
+    const QPointF topLeft = QPointF((start * devicePixelRatio).toPoint()) / devicePixelRatio;
+    return DottedLine{topLeft, dottedLinePicture(horizontal, length, pen.color(), devicePixelRatio)};
+}
+
+void drawStroke(QPainter &painter, const QLineF &logical, const QPen &pen)
+{
+    // Dashing a pen is slow, and many times slower once it is scaled for a dense screen;
+    // a grid line is a picture copied in one go.
+    if (const std::optional<DottedLine> dotted = dottedLine(logical, pen, painter.device()->devicePixelRatio())) {
+        painter.drawImage(dotted->topLeft, dotted->picture);
+        return;
+    }
+    painter.setPen(pen);
+    painter.drawLine(logical);
 }

@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QImage>
 #include <QLineF>
 #include <QPen>
+#include <QPointF>
+
+#include <optional>
 
 class QPainter;
+
+/// A one-pixel dotted line along x or y (a grid line) as a picture of its dots at a device
+/// pixel ratio, and the logical point where the picture's top-left corner goes.
+struct DottedLine
+{
+    QPointF topLeft;
+    QImage picture;
+};
+
+/// The stroke as the picture of its dots, if the pen draws it as one.
+std::optional<DottedLine> dottedLine(const QLineF &logical, const QPen &pen, qreal devicePixelRatio);
 
 /// Draws a stroke as the surface's pen asks; a one-pixel dotted line along x or y (a grid
 /// line) is copied from a picture of its dots, which costs a small part of dashing it.

@@ -117,10 +117,10 @@ std::optional<QString> FigureCheck::after(const Event &event)
     if (auto violation = sceneViolation())
         return violation;
     const unsigned transientRevision = SurfaceProbe::transientRevision(m_form.surface());
-    const qint64 persistentKey = SurfaceProbe::persistentLayer(m_form.surface()).cacheKey();
-    const bool drew = transientRevision != m_transientRevision || persistentKey != m_persistentKey;
+    const unsigned persistentRevision = SurfaceProbe::persistentRevision(m_form.surface());
+    const bool drew = transientRevision != m_transientRevision || persistentRevision != m_persistentRevision;
     m_transientRevision = transientRevision;
-    m_persistentKey = persistentKey;
+    m_persistentRevision = persistentRevision;
     if (!drew && !mustDraw(event.kind) && ++m_eventsSinceComparison < comparisonInterval)
         return std::nullopt;
     m_eventsSinceComparison = 0;
@@ -144,7 +144,7 @@ std::optional<QString> FigureCheck::afterStart()
     if (auto violation = sceneViolation())
         return violation;
     m_transientRevision = SurfaceProbe::transientRevision(m_form.surface());
-    m_persistentKey = SurfaceProbe::persistentLayer(m_form.surface()).cacheKey();
+    m_persistentRevision = SurfaceProbe::persistentRevision(m_form.surface());
     return layersMismatch();
 }
 

@@ -47,7 +47,7 @@ private:
     ReferenceClient m_referenceClient;
     RasterSurface m_reference;
     unsigned m_transientRevision = 0;
-    qint64 m_persistentKey = 0;
+    unsigned m_persistentRevision = 0;
     int m_eventsSinceComparison = 0;
     int m_comparisonsSinceScreen = 0;
     /// Qt painted the window by itself since the screen was last compared.
