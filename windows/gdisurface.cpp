@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +55,13 @@ RECT rectOf(const surface::PixelRect &rect)
     return RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
 }
 
+// Bit for bit: penStroke gives the same pixels for the same arguments, while 0 and -0, which
+// compare equal, might not give the same.
+bool sameBits(const surface::Segment &a, const surface::Segment &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 }
 
 bool GdiSurface::Item::operator==(const Item &other) const
@@ -64,6 +72,12 @@ bool GdiSurface::Item::operator==(const Item &other) const
     return colour == other.colour && text == other.text && fontHeight == other.fontHeight
            && topLeft.x == other.topLeft.x && topLeft.y == other.topLeft.y
            && std::equal(rects.begin(), rects.end(), other.rects.begin(), other.rects.end(), sameRect);
+}
+
+bool GdiSurface::Item::sameStroke(const Item &other) const
+{
+    return text.empty() && other.text.empty() && colour == other.colour && sameBits(line, other.line)
+           && drawWidth == other.drawWidth && drawStyle == other.drawStyle;
 }
 
 GdiSurface::GdiSurface(HWND client) : m_client(client) {}
@@ -115,6 +129,7 @@ void GdiSurface::paint(HDC target, const RECT &area)
         DeleteObject(background);
         return;
     }
+    rasteriseItems();
     compose(clip);
     BitBlt(target, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, m_composed.dc, clip.left,
            clip.top, SRCCOPY);
@@ -123,7 +138,8 @@ void GdiSurface::paint(HDC target, const RECT &area)
 void GdiSurface::showChanges()
 {
     // Compared item by item in drawing order: a drag step draws the same items in the same
-    // order each time, and the square that did not move repaints nothing.
+    // order each time, and the square that did not move repaints nothing. A stroke of the
+    // same line and pen as the one shown takes over its pixels rather than making them again.
     for (std::vector<RECT> &band : m_changedBands)
         band.clear();
     markChanged(m_persistentChanged);
@@ -132,6 +148,13 @@ void GdiSurface::showChanges()
     for (std::size_t i = 0; i < count; ++i) {
         const bool drawn = i < m_items.size();
         const bool shown = i < m_shown.size();
+        if (drawn && m_items[i].pending) {
+            if (shown && m_items[i].sameStroke(m_shown[i])) {
+                m_items[i] = m_shown[i];
+                continue;
+            }
+            rasterise(m_items[i]);
+        }
         if (drawn && shown && m_items[i] == m_shown[i])
             continue;
         if (drawn)
@@ -212,28 +235,22 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
 {
     if (isEmpty())
         return;
-    Item item{colour.value_or(m_settings.foreColour()), spareRects(), {}, 0, {}, {}};
-    // The dots as the other front ends place them, not as GDI's own dotted pen does; not smoothed.
-    surface::penStroke({worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)},
-                       m_settings.drawWidth(), m_settings.drawStyle(), devicePixelRatio(), m_deviceWidth,
-                       m_deviceHeight, item.rects);
-    if (item.rects.empty())
-        return;
-    // From the top down, so that a paint finds the rows it needs by halving; in one colour,
-    // the order of an item's rectangles does not change its pixels.
-    const auto higher = [](const surface::PixelRect &a, const surface::PixelRect &b) { return a.y < b.y; };
-    if (!std::is_sorted(item.rects.begin(), item.rects.end(), higher))
-        std::stable_sort(item.rects.begin(), item.rects.end(), higher);
-    for (const surface::PixelRect &rect : item.rects) {
-        item.bounds = unite(item.bounds, rectOf(rect));
-        item.tallest = std::max(item.tallest, rect.height);
-    }
+    Item item;
+    item.colour = colour.value_or(m_settings.foreColour());
+    item.line = {worldToDeviceX(x1), worldToDeviceY(y1), worldToDeviceX(x2), worldToDeviceY(y2)};
+    item.drawWidth = m_settings.drawWidth();
+    item.drawStyle = m_settings.drawStyle();
+    item.rects = spareRects();
     if (m_settings.autoRedraw()) {
+        rasterise(item);
         fillRects(m_persistent, item.colour, item.rects, RECT{0, 0, m_deviceWidth, m_deviceHeight});
         markPersistent(item.bounds);
-    } else {
-        m_items.push_back(std::move(item));
+        return;
     }
+    // Most of a drag's steps are never shown, a paint coming at most once a display frame:
+    // their strokes' pixels are made only when a paint needs them.
+    item.pending = true;
+    m_items.push_back(std::move(item));
 }
 
 void GdiSurface::Print(const std::string &text)
@@ -245,7 +262,9 @@ void GdiSurface::Print(const std::string &text)
     // Far outside the client area a text shows nothing, and its place would not fit an int.
     if (!(std::fabs(x) < 1 << 24 && std::fabs(y) < 1 << 24))
         return;
-    Item item{m_settings.foreColour(), {}, wideText(text, "Print"), 0, {}, {}};
+    Item item;
+    item.colour = m_settings.foreColour();
+    item.text = wideText(text, "Print");
     if (item.text.empty())
         return;
     // Points are 1/72 inch at the monitor's resolution; a negative height asks for the
@@ -271,6 +290,7 @@ void GdiSurface::Print(const std::string &text)
 void GdiSurface::Refresh()
 {
     m_persistentChanged = RECT{};
+    rasteriseItems();
     m_shown = m_items;
     if (!RedrawWindow(m_client, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW))
         throw RuntimeError("Refresh", "the window cannot be repainted");
@@ -342,6 +362,30 @@ void GdiSurface::fillRects(Layer &layer, Colour colour, const surface::PixelRect
 void GdiSurface::fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const
 {
     fillRects(layer, colour, rects.data(), rects.data() + rects.size(), clip);
+}
+
+void GdiSurface::rasterise(Item &stroke) const
+{
+    stroke.pending = false;
+    // The dots as the other front ends place them, not as GDI's own dotted pen does; not smoothed.
+    surface::penStroke(stroke.line, stroke.drawWidth, stroke.drawStyle, devicePixelRatio(), m_deviceWidth,
+                       m_deviceHeight, stroke.rects);
+    // From the top down, so that a paint finds the rows it needs by halving; in one colour,
+    // the order of an item's rectangles does not change its pixels.
+    const auto higher = [](const surface::PixelRect &a, const surface::PixelRect &b) { return a.y < b.y; };
+    if (!std::is_sorted(stroke.rects.begin(), stroke.rects.end(), higher))
+        std::stable_sort(stroke.rects.begin(), stroke.rects.end(), higher);
+    for (const surface::PixelRect &rect : stroke.rects) {
+        stroke.bounds = unite(stroke.bounds, rectOf(rect));
+        stroke.tallest = std::max(stroke.tallest, rect.height);
+    }
+}
+
+void GdiSurface::rasteriseItems()
+{
+    for (Item &item : m_items)
+        if (item.pending)
+            rasterise(item);
 }
 
 void GdiSurface::compose(const RECT &clip)

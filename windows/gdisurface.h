@@ -53,10 +53,18 @@ public:
 private:
     int clientWidth() const override { return m_logicalWidth; }
     int clientHeight() const override { return m_logicalHeight; }
-    /// One stroke or text of the transient layer, as device pixels or as a text to draw.
+    /// One stroke or text of the transient layer: a stroke as its line and pen and as device
+    /// pixels, those made only when a paint needs them; a text as a text to draw.
     struct Item
     {
         Colour colour;
+        /// The line in device coordinates and the pen that penStroke takes; a resize empties
+        /// the lists of items, so the canvas and the pixel ratio are the surface's.
+        surface::Segment line{};
+        std::int16_t drawWidth = 0;
+        std::int16_t drawStyle = 0;
+        /// A stroke whose pixels are not made yet.
+        bool pending = false;
         std::vector<surface::PixelRect> rects;
         std::wstring text;
         int fontHeight = 0;
@@ -65,6 +73,8 @@ private:
         /// The height of its tallest rectangle.
         int tallest = 0;
         bool operator==(const Item &other) const;
+        /// Whether both are strokes of the same line, pen and colour, which give the same pixels.
+        bool sameStroke(const Item &other) const;
     };
 
     /// A bitmap that the program writes pixels into directly, and GDI draws texts into.
@@ -85,6 +95,10 @@ private:
     void fillRects(Layer &layer, Colour colour, const surface::PixelRect *first, const surface::PixelRect *last,
                    const RECT &clip) const;
     void fillRects(Layer &layer, Colour colour, const std::vector<surface::PixelRect> &rects, const RECT &clip) const;
+    /// A stroke's pixels from its line and pen, rows from the top down.
+    void rasterise(Item &stroke) const;
+    /// The pixels of every stroke still pending, as a paint of all of them needs.
+    void rasteriseItems();
     /// The persistent layer and the transient drawing over it within the clip, in m_composed.
     void compose(const RECT &clip);
     /// Adds what an item covers to the changes that the window has not shown yet.
