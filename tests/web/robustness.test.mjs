@@ -49,7 +49,7 @@ async function resizeFrame(page, [width, height]) {
 // Sizes that an embedding page may give the page's frame, far past what a canvas can hold or
 // what a window system makes: the page draws at a lower resolution there, says so once, and is
 // whole again at the designed size.
-test('a frame far past the browser\'s canvas limits costs a frame\'s time, and the figure comes back whole', { timeout: testTimeout }, async () => {
+test('a frame far past the browser\'s canvas limits costs a frame\'s time, and the figure comes back whole', { timeout: 5 * testTimeout }, async () => {
     await withSession({ deviceScaleFactor: 3, expectedProblems: [] }, async (session) => {
         const { page } = session;
         const content = await openInFrame(session, 'left: 0; top: 0; width: 847px; height: 630px');
@@ -57,16 +57,24 @@ test('a frame far past the browser\'s canvas limits costs a frame\'s time, and t
         const dragged = [[2, 5], startTriangle[1], startTriangle[2]];
         const { frame } = clientArea(847, 630, 3);
         await mouseDrag(page, [frame.css(startTriangle[0]), frame.css(dragged[0])]);
-        for (const size of [[8000, 8000], [13108, 200], [200, 16384], [1, 10_000_000], [10_000_000, 10_000_000]]) {
+        const timedResize = async (size) => {
             const started = Date.now();
             await resizeFrame(page, size);
             await content.waitForFunction(([w, h]) => document.documentElement.clientWidth === w, { timeout: stepTimeout }, size);
             await settle(page);
+            return Date.now() - started;
+        };
+        // The frame of an ordinary screen, timed the same way, is the yardstick of how fast the
+        // browser and its automation are at the moment: on a machine loaded by the other
+        // browsers' suites the frames below took up to 22 s.
+        const ordinary = await timedResize([1920, 1080]);
+        for (const size of [[8000, 8000], [13108, 200], [200, 16384], [1, 10_000_000], [10_000_000, 10_000_000]]) {
+            const milliseconds = await timedResize(size);
             const canvas = await content.evaluate(() => [document.getElementById('persistent').width, document.getElementById('persistent').height]);
             assert.ok(canvas[0] <= 16384 && canvas[1] <= 16384 && canvas[0] * canvas[1] <= 4096 * 4096, `a canvas of ${canvas} for a frame of ${size}`);
-            // Seconds where the page used to hang for minutes; the rest is the automation's own
-            // time on a loaded machine.
-            assert.ok(Date.now() - started < 15_000, `the frame of ${size} took ${Date.now() - started} ms`);
+            // Seconds where the page used to hang for minutes.
+            assert.ok(milliseconds < Math.max(15_000, 10 * ordinary),
+                `the frame of ${size} took ${milliseconds} ms, one of 1920 x 1080 ${ordinary} ms`);
         }
         await resizeFrame(page, [847, 630]);
         await content.waitForFunction(() => document.documentElement.clientWidth === 847, { timeout: stepTimeout });
@@ -93,6 +101,11 @@ test('the page\'s own Resize, called with the largest sizes it takes, is bounded
                 figureText() {}, fontFamily: '"Pythagoras Gothic"',
             });
             program._form1Load(1);
+            // A client area of a 4K screen, the largest an ordinary window has, is the
+            // yardstick of how fast the browser is at the moment.
+            const ordinaryStarted = performance.now();
+            program._form1Resize(3840, 2160, 1);
+            const ordinary = performance.now() - ordinaryStarted;
             const largest = 2147483647;
             const results = [];
             for (const [width, height] of [[largest, largest], [largest, 1], [1, largest]]) {
@@ -100,17 +113,19 @@ test('the page\'s own Resize, called with the largest sizes it takes, is bounded
                 program._form1Resize(width, height, 1);
                 results.push({
                     size: `${width} x ${height}`, milliseconds: performance.now() - started,
-                    canvas: [layers[0].canvas.width, layers[0].canvas.height], memory: program.HEAP8.length,
+                    canvas: [layers[0].canvas.width, layers[0].canvas.height], memory: program.HEAP8.length, ordinary,
                 });
             }
             return results;
         });
-        for (const { size, milliseconds, canvas, memory } of calls) {
+        for (const { size, milliseconds, canvas, memory, ordinary } of calls) {
             assert.ok(canvas[0] <= 16384 && canvas[1] <= 16384 && canvas[0] * canvas[1] <= 4096 * 4096, `a canvas of ${canvas} for ${size}`);
             assert.ok(memory <= 16 * 1024 * 1024, `${memory} bytes of memory after ${size}`);
             // About 0.1 s here, the most for the largest canvas the page makes, as for a 4K
-            // screen; the bound leaves room for a loaded machine, where these took 3 to 120 s.
-            assert.ok(milliseconds < 2000, `${size} took ${Math.round(milliseconds)} ms`);
+            // screen; 2 s, or more where the 4K screen's took more on a loaded machine, leaves
+            // out the 3 to 120 s that these took before the page bounded its work.
+            assert.ok(milliseconds < Math.max(2000, 20 * ordinary),
+                `${size} took ${Math.round(milliseconds)} ms, a 4K screen's ${Math.round(ordinary)} ms`);
         }
         const dragged = [[2, 5], startTriangle[1], startTriangle[2]];
         const { frame } = clientArea(847, 630);

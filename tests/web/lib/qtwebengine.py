@@ -12,6 +12,7 @@ figure's name, the engine's user agent).
 import json
 import pathlib
 import sys
+import time
 
 from PyQt5.QtCore import QEvent, QPoint, QPointF, Qt, QTimer, QUrl
 from PyQt5.QtGui import QMouseEvent
@@ -68,35 +69,54 @@ def main(page_file, output, press, via, to):
         evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); 0',
                  lambda _: QTimer.singleShot(200, then))
 
+    def grab_when_changed(name, before, then):
+        # On a loaded machine the compositor may hand Qt the frame of a change later than two
+        # animation frames and a little: the view is saved once it differs from what it showed
+        # before and has stayed the same for 200 ms, or as it stands after the longest wait.
+        began = time.monotonic()
+        last = None
+
+        def poll():
+            nonlocal last
+            picture = view.grab().toImage()
+            settled = picture != before and picture == last
+            if settled or (time.monotonic() - began) * 1000 > READY_TIMEOUT_MS:
+                picture.save(str(output / name))
+                then(picture)
+                return
+            last = picture
+            QTimer.singleShot(200, poll)
+
+        poll()
+
     def mouse(kind, where, button, buttons):
         target = view.focusProxy()
         app.sendEvent(target, QMouseEvent(kind, QPointF(where), button, buttons, Qt.NoModifier))
 
     def drag():
-        view.grab().save(str(output / 'start.png'))
+        start = view.grab().toImage()
+        start.save(str(output / 'start.png'))
         mouse(QEvent.MouseMove, press, Qt.NoButton, Qt.NoButton)
         mouse(QEvent.MouseButtonPress, press, Qt.LeftButton, Qt.LeftButton)
         QTimer.singleShot(100, lambda: (mouse(QEvent.MouseMove, via, Qt.NoButton, Qt.LeftButton),
-                                        QTimer.singleShot(100, release)))
+                                        QTimer.singleShot(100, lambda: release(start))))
 
-    def release():
+    def release(start):
         mouse(QEvent.MouseMove, to, Qt.NoButton, Qt.LeftButton)
         mouse(QEvent.MouseButtonRelease, to, Qt.LeftButton, Qt.NoButton)
-        after_frames(tick)
+        after_frames(lambda: grab_when_changed('dragged.png', start, tick))
 
-    def tick():
-        view.grab().save(str(output / 'dragged.png'))
-        evaluate(BOX_CENTRE, click)
+    def tick(dragged):
+        evaluate(BOX_CENTRE, lambda centre: click(centre, dragged))
 
-    def click(centre):
+    def click(centre, dragged):
         where = QPoint(round(centre[0]), round(centre[1]))
         mouse(QEvent.MouseMove, where, Qt.NoButton, Qt.NoButton)
         mouse(QEvent.MouseButtonPress, where, Qt.LeftButton, Qt.LeftButton)
         mouse(QEvent.MouseButtonRelease, where, Qt.LeftButton, Qt.NoButton)
-        after_frames(finish)
+        after_frames(lambda: grab_when_changed('ticked.png', dragged, finish))
 
-    def finish():
-        view.grab().save(str(output / 'ticked.png'))
+    def finish(_ticked):
         evaluate(FACTS, write_facts)
 
     def write_facts(facts):
@@ -106,13 +126,22 @@ def main(page_file, output, press, via, to):
             'userAgent': agent, 'console': page.messages}))
         app.exit(0)
 
+    # Only the start is timed here; each step after it waits for what it needs.
+    start_timer = QTimer()
+    start_timer.setSingleShot(True)
+    start_timer.timeout.connect(lambda: fail(
+        'no data-ready in %d ms; console: %s' % (READY_TIMEOUT_MS, json.dumps(page.messages, ensure_ascii=False))))
+
+    def page_started():
+        start_timer.stop()
+        after_frames(drag)
+
     def poll_ready():
         evaluate("document.documentElement.hasAttribute('data-ready')",
-                 lambda ready: after_frames(drag) if ready else QTimer.singleShot(50, poll_ready))
+                 lambda ready: page_started() if ready else QTimer.singleShot(50, poll_ready))
 
     page.loadFinished.connect(lambda ok: poll_ready() if ok else fail('the page did not load'))
-    QTimer.singleShot(READY_TIMEOUT_MS, lambda: fail(
-        'no data-ready in %d ms; console: %s' % (READY_TIMEOUT_MS, json.dumps(page.messages, ensure_ascii=False))))
+    start_timer.start(READY_TIMEOUT_MS)
     view.load(QUrl.fromLocalFile(str(pathlib.Path(page_file).resolve())))
     code = app.exec_()
     if failure:
