@@ -117,8 +117,8 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
     const QPen pen(toQColor(colour.value_or(m_settings.foreColour())), penWidth, dotted ? Qt::DotLine : Qt::SolidLine,
                    Qt::RoundCap, Qt::RoundJoin);
     if (m_settings.autoRedraw()) {
-        if (const std::optional<DottedLine> dotted = dottedLine(clipped, pen, m_devicePixelRatio))
-            m_persistent.addDottedLine(*dotted);
+        if (const std::optional<DottedLine> gridLine = dottedLine(clipped, pen, m_devicePixelRatio))
+            m_persistent.addDottedLine(*gridLine);
         else if (QPainter *painter = m_persistent.painter("Line"))
             drawStroke(*painter, clipped, pen);
         m_changed.addLine(clipped, strokeReach(pen));
