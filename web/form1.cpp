@@ -106,10 +106,14 @@ EMSCRIPTEN_KEEPALIVE void form1MouseDown(double x, double y)
     dispatch("MouseDown", [&] { interaction::MouseDown(form.scene, form.surface, world.x, world.y); });
 }
 
-EMSCRIPTEN_KEEPALIVE void form1MouseMove(double x, double y)
+/// Returns whether the move changed the scene: most moves of a drag stay within a unit of the
+/// vertex and change nothing, and then the figure's words need no second look.
+EMSCRIPTEN_KEEPALIVE bool form1MouseMove(double x, double y)
 {
     const CanvasSurface::WorldPoint world = form.surface.logicalToWorld(x, y);
+    const SceneState before = form.scene;
     dispatch("MouseMove", [&] { interaction::MouseMove(form.scene, form.surface, world.x, world.y); });
+    return form.scene != before;
 }
 
 EMSCRIPTEN_KEEPALIVE void form1MouseUp()
@@ -122,8 +126,8 @@ EMSCRIPTEN_KEEPALIVE void form1Click()
     dispatch("Click", [] { ui::Click(form.scene, form.surface); });
 }
 
-/// The figure in words, after any event that may have changed it: most moves of a drag change
-/// nothing, and cost nothing here. Only the texts that changed go to the page's script.
+/// The figure in words, after any event that may have changed it. Only the texts that changed
+/// go to the page's script.
 EMSCRIPTEN_KEEPALIVE void form1Describe()
 {
     dispatch("Describe", [] {

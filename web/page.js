@@ -37,34 +37,24 @@
       ...boxes.map((box) => document.getElementById(box.getAttribute('aria-describedby')))]
       .map((element) => ({ element })),
   ];
-  // The words are written once the figure has stayed as it is for a quarter of a second: a
-  // drag moves a vertex many times a second, and a screen reader would read out every step of
-  // it in turn, while the page laid its words out anew at each one. The desktop tells at most
-  // every 100 ms, of the first change and the last, since it posts an event for each part that
-  // changed and a screen reader says that part alone; the page is heard through its live
-  // region, which is read out whole each time it is written, so it writes once the figure rests.
+  // The words are made and written once the figure has stayed as it is for a quarter of a
+  // second: a drag moves a vertex many times a second, and a screen reader would read out
+  // every step of it in turn, while the page laid its words out anew at each one. The desktop
+  // tells at most every 100 ms, of the first change and the last, since it posts an event for
+  // each part that changed and a screen reader says that part alone; the page is heard through
+  // its live region, which is read out whole each time it is written, so it writes once the
+  // figure rests. Making the words only then also keeps their cost out of the drag.
   const wordsDelay = 250;
-  const waitingWords = new Map();
-  let wordsTimer = 0;
-  function writeWords() {
-    for (const [index, text] of waitingWords) {
-      const { element, attribute } = wordPlaces[index];
-      // The program sends a text when it changed from the one before; a drag that comes back
-      // within the wait ends on the words the page already holds, and a live region written
-      // anew is read out anew.
-      if (text === (attribute ? element.getAttribute(attribute) : element.textContent))
-        continue;
-      if (attribute)
-        element.setAttribute(attribute, text);
-      else
-        element.textContent = text;
-    }
-    waitingWords.clear();
-  }
   function figureText(index, text) {
-    waitingWords.set(index, text);
-    clearTimeout(wordsTimer);
-    wordsTimer = setTimeout(writeWords, wordsDelay);
+    const { element, attribute } = wordPlaces[index];
+    // The program sends a text when it changed from the one it sent before, which the page
+    // may already hold from its start; a live region written anew is read out anew.
+    if (text === (attribute ? element.getAttribute(attribute) : element.textContent))
+      return;
+    if (attribute)
+      element.setAttribute(attribute, text);
+    else
+      element.textContent = text;
   }
 
   /// The window's client area in the viewport: the largest area no wider than the designed
@@ -152,8 +142,15 @@
       }),
     ]);
 
+    let wordsTimer = 0;
+    // After any event that may have changed the figure.
+    function describeSoon() {
+      clearTimeout(wordsTimer);
+      wordsTimer = setTimeout(() => program._form1Describe(), wordsDelay);
+    }
+
     program._form1Load(window.devicePixelRatio || 1);
-    program._form1Describe();
+    describeSoon();
 
     // The client area as the program was last told of it by a Resize. A zoom changes the CSS
     // pixels and the device pixel ratio together, a move to another screen the ratio alone,
@@ -188,7 +185,7 @@
           boxes[0].focus({ preventScroll: true });
         root.setAttribute('data-ready', '');
       }
-      program._form1Describe();
+      describeSoon();
     }
     window.addEventListener('resize', followClientArea);
     // A media query for the ratio in force matches until the ratio changes; then it is asked
@@ -243,14 +240,14 @@
     window.addEventListener('focus', () => {
       followClientArea();
       program._form1Activate();
-      program._form1Describe();
+      describeSoon();
     });
 
     for (const box of boxes) {
       box.addEventListener('change', () => {
         followClientArea();
         program._form1Click();
-        program._form1Describe();
+        describeSoon();
       });
     }
 
@@ -272,7 +269,7 @@
       buttonsHeld.set(event.pointerId, event.buttons);
       activePointer = event.pointerId;
       program._form1MouseDown(atX(event), atY(event));
-      program._form1Describe();
+      describeSoon();
     });
     figure.addEventListener('pointermove', (event) => {
       if (!buttonsHeld.has(event.pointerId) ? activePointer !== null : event.pointerId !== activePointer)
@@ -283,7 +280,7 @@
         buttonsHeld.set(event.pointerId, event.buttons);
         if (event.buttons & ~before) {
           program._form1MouseDown(atX(event), atY(event));
-          program._form1Describe();
+          describeSoon();
         } else {
           program._form1MouseUp();
         }
@@ -291,10 +288,13 @@
       }
       // A browser merges the moves of a frame into one event; the figure follows each of them.
       const moves = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+      let moved = false;
       for (const move of moves.length > 0 ? moves : [event])
-        program._form1MouseMove(atX(move), atY(move));
-      // Once for the frame's moves: only where the vertex came to rest is read out.
-      program._form1Describe();
+        moved = program._form1MouseMove(atX(move), atY(move)) || moved;
+      // Only moves that moved the vertex change the words; the boxes, which the words also
+      // follow, tell of a change of their own.
+      if (moved)
+        describeSoon();
     });
     const release = (event) => {
       // Blink goes back or forward as the back or forward button of a five-button mouse is
