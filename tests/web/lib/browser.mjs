@@ -114,8 +114,10 @@ export class Session {
             this.browser.process()?.kill('SIGKILL');
             throw error;
         } finally {
+            // A browser's helper processes may still write their caches into the profile for
+            // a moment after the browser has closed (WebKitGTK's shader cache).
             for (const dir of this.temporary)
-                fs.rmSync(dir, { recursive: true, force: true });
+                fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
         }
     }
 
