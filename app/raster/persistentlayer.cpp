@@ -102,6 +102,25 @@ void PersistentLayer::paint(QPainter &painter, const QRegion &region) const
     }
 }
 
+void PersistentLayer::markShown()
+{
+    if (m_shownRevision == m_revision && m_shownAsLines == m_image.isNull())
+        return;
+    m_shownRevision = m_revision;
+    m_shownAsLines = m_image.isNull();
+    m_shownLines = m_shownAsLines ? m_lines : std::vector<DottedLine>();
+    m_shownBackground = m_background;
+    m_shownDeviceSize = m_deviceSize;
+    m_shownDevicePixelRatio = m_devicePixelRatio;
+}
+
+bool PersistentLayer::isAsShown() const
+{
+    return m_shownAsLines && m_image.isNull() && m_background == m_shownBackground
+           && m_deviceSize == m_shownDeviceSize && m_devicePixelRatio == m_shownDevicePixelRatio
+           && m_lines == m_shownLines;
+}
+
 QImage PersistentLayer::image()
 {
     endPainting();
