@@ -88,7 +88,12 @@ void PersistentLayer::paint(QPainter &painter, const QRegion &region) const
     }
     // Each line's part over a rectangle, widened to whole device pixels: the pixels beyond
     // the rectangle are the line's own, and are clipped or drawn again by their rectangle.
+    // Clipped to the one rectangle: under the widget's clip of many, Qt 6.4 blends an image
+    // a row at a time through its general span path, several times the cost of its direct
+    // blend under a clip of one rectangle.
     for (const QRect &rect : region) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
         painter.fillRect(rect, m_background);
         const QRect device = QRectF(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio)
                                  .toAlignedRect();
@@ -96,9 +101,10 @@ void PersistentLayer::paint(QPainter &painter, const QRegion &region) const
             const QRect at((line.topLeft * m_devicePixelRatio).toPoint(), line.picture.size());
             const QRect part = at & device;
             if (!part.isEmpty())
-                drawImageInStrips(painter, QPointF(part.topLeft()) / m_devicePixelRatio, line.picture,
+                painter.drawImage(QPointF(part.topLeft()) / m_devicePixelRatio, line.picture,
                                   QRectF(part.translated(-at.topLeft())));
         }
+        painter.restore();
     }
 }
 
