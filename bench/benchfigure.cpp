@@ -73,3 +73,11 @@ void BenchFigure::compose(const QRegion &region)
     painter.setClipRegion(region);
     surface().paint(painter, region);
 }
+
+QRegion BenchFigure::exposedRegion() const
+{
+    QRegion exposed(m_window.rect());
+    for (const QWidget *control : m_window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        exposed -= control->geometry();
+    return exposed;
+}

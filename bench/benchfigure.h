@@ -24,6 +24,9 @@ public:
     const QRegion &repaintedRegion() const { return m_window.repainted; }
     /// The layers composited for a region onto an image like the window's backing store.
     void compose(const QRegion &region);
+    /// What Qt repaints of the window itself when it is exposed: the client area but the
+    /// controls, which fill their own backgrounds.
+    QRegion exposedRegion() const;
 
     SceneState &scene() { return m_window.scene(); }
     RasterSurface &surface() { return m_window.surface(); }

@@ -121,6 +121,16 @@ void Compose(benchmark::State &state)
     }
 }
 
+// The repaint of an exposure, as the start's first paint: the window but its controls, a
+// region of some sixteen rectangles.
+void ExposedRepaint(benchmark::State &state)
+{
+    BenchFigure figure = figureFor(state);
+    const QRegion exposed = figure.exposedRegion();
+    for (auto _ : state)
+        timeOnce(state, [&] { figure.compose(exposed); });
+}
+
 // What the user waits for between a move and its picture: the drag step, then the repaint
 // of a region for each direction. The wait for the frame's end is left out: it is time the
 // program gives away, not time it spends.
@@ -297,6 +307,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 
 BENCHMARK(DragStep)->Apply(sizes);
 BENCHMARK(Compose)->Apply(sizes);
+BENCHMARK(ExposedRepaint)->Apply(sizes);
 BENCHMARK(DragStepRepaint)->Apply(sizes);
 BENCHMARK(DragStepRepaintOfDrawnTiles)->Apply(sizes);
 BENCHMARK_CAPTURE(DragStepRepaintMarkedBy, WholeWindow, Marking::WholeWindow)->Apply(sizes);

@@ -76,6 +76,8 @@ private slots:
     void repaintOfARegionShowsTheLayers_data();
     void repaintOfARegionShowsTheLayers();
     void repaintsComeAtMostOncePerFrame();
+    void clearedLayersDrawnAgainRepaintWhatChanged_data();
+    void clearedLayersDrawnAgainRepaintWhatChanged();
     void gridStaysUnderLaterDrawing_data();
     void gridStaysUnderLaterDrawing();
     void paletteAndErrors();
@@ -553,6 +555,80 @@ void RasterSurfaceTest::repaintsComeAtMostOncePerFrame()
     // ask for a repaint for every one.
     QVERIFY2(window.repaints.size() - 1 < Moves,
              qPrintable(QStringLiteral("%1 moves, each repainted on its own").arg(Moves)));
+}
+
+namespace {
+
+// A dotted grid with a line every 20 pixels across, and a wide upright stroke at strokeX,
+// on cleared layers, as the Activate handler draws its grid and figure.
+void drawGridAndStroke(RasterSurface &surface, Colour background, int lastGridX, float strokeX)
+{
+    surface.AutoRedraw(true);
+    surface.Cls();
+    surface.BackColor(background);
+    surface.DrawWidth(1);
+    surface.DrawStyle(DrawStyleDotted);
+    for (int x = 20; x <= lastGridX; x += 20)
+        surface.Line(float(x), 0, float(x), 100, Black);
+    surface.AutoRedraw(false);
+    surface.DrawWidth(10);
+    surface.Line(strokeX, 20, strokeX, 80, Black);
+}
+
+}
+
+void RasterSurfaceTest::clearedLayersDrawnAgainRepaintWhatChanged_data()
+{
+    QTest::addColumn<Colour>("background");
+    QTest::addColumn<int>("lastGridX");
+    QTest::addColumn<float>("strokeX");
+    // A point that the repaints must cover, or none for no repaint at all.
+    QTest::addColumn<QPoint>("repainted");
+
+    QTest::addRow("the same drawing again: nothing") << surface::White << 280 << 150.0f << QPoint(-1, -1);
+    QTest::addRow("a grid line fewer") << surface::White << 260 << 150.0f << QPoint(280, 50);
+    QTest::addRow("another background") << surface::paletteColour(PaletteIndex::Green) << 280 << 150.0f
+                                        << QPoint(10, 90);
+    QTest::addRow("the stroke elsewhere") << surface::White << 280 << 50.0f << QPoint(150, 50);
+}
+
+// A window's activation clears the layers and draws them again; the screen is repainted
+// where the drawing differs from what it shows, and nowhere when it is the same.
+void RasterSurfaceTest::clearedLayersDrawnAgainRepaintWhatChanged()
+{
+    QFETCH(Colour, background);
+    QFETCH(int, lastGridX);
+    QFETCH(float, strokeX);
+    QFETCH(QPoint, repainted);
+
+    struct Window : QWidget
+    {
+        Window() : surface(*this) { setAttribute(Qt::WA_OpaquePaintEvent); }
+        void paintEvent(QPaintEvent *event) override
+        {
+            QPainter painter(this);
+            surface.paint(painter, event->region());
+            repaints += event->region();
+        }
+        RasterSurface surface;
+        QRegion repaints;
+    } window;
+    window.resize(300, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.surface.resize(window.size(), 1);
+    drawGridAndStroke(window.surface, surface::White, 280, 150);
+    QTRY_VERIFY(!SurfaceProbe::repaintPending(window.surface));
+    QCoreApplication::processEvents();
+    window.repaints = QRegion();
+
+    drawGridAndStroke(window.surface, background, lastGridX, strokeX);
+    QTRY_VERIFY(!SurfaceProbe::repaintPending(window.surface));
+    QCoreApplication::processEvents();
+    if (repainted == QPoint(-1, -1))
+        QVERIFY2(window.repaints.isEmpty(), "the same drawing was repainted");
+    else
+        QVERIFY(window.repaints.contains(repainted));
 }
 
 void RasterSurfaceTest::paletteAndErrors()

@@ -88,7 +88,12 @@ void PersistentLayer::paint(QPainter &painter, const QRegion &region) const
     }
     // Each line's part over a rectangle, widened to whole device pixels: the pixels beyond
     // the rectangle are the line's own, and are clipped or drawn again by their rectangle.
+    // Clipped to the one rectangle: under the widget's clip of many, Qt 6.4 blends an image
+    // a row at a time through its general span path, several times the cost of its direct
+    // blend under a clip of one rectangle.
     for (const QRect &rect : region) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
         painter.fillRect(rect, m_background);
         const QRect device = QRectF(QPointF(rect.topLeft()) * m_devicePixelRatio, QSizeF(rect.size()) * m_devicePixelRatio)
                                  .toAlignedRect();
@@ -96,10 +101,30 @@ void PersistentLayer::paint(QPainter &painter, const QRegion &region) const
             const QRect at((line.topLeft * m_devicePixelRatio).toPoint(), line.picture.size());
             const QRect part = at & device;
             if (!part.isEmpty())
-                drawImageInStrips(painter, QPointF(part.topLeft()) / m_devicePixelRatio, line.picture,
+                painter.drawImage(QPointF(part.topLeft()) / m_devicePixelRatio, line.picture,
                                   QRectF(part.translated(-at.topLeft())));
         }
+        painter.restore();
     }
+}
+
+void PersistentLayer::markShown()
+{
+    if (m_shownRevision == m_revision && m_shownAsLines == m_image.isNull())
+        return;
+    m_shownRevision = m_revision;
+    m_shownAsLines = m_image.isNull();
+    m_shownLines = m_shownAsLines ? m_lines : std::vector<DottedLine>();
+    m_shownBackground = m_background;
+    m_shownDeviceSize = m_deviceSize;
+    m_shownDevicePixelRatio = m_devicePixelRatio;
+}
+
+bool PersistentLayer::isAsShown() const
+{
+    return m_shownAsLines && m_image.isNull() && m_background == m_shownBackground
+           && m_deviceSize == m_shownDeviceSize && m_devicePixelRatio == m_shownDevicePixelRatio
+           && m_lines == m_shownLines;
 }
 
 QImage PersistentLayer::image()

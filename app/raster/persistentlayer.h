@@ -43,6 +43,11 @@ public:
     QFontMetricsF fontMetrics(const QFont &font) const;
     /// Changes whenever the layer's drawing does.
     unsigned revision() const { return m_revision; }
+    /// Records the drawing as the one that the window was last asked to show.
+    void markShown();
+    /// Whether the layer holds the grid lines that the window was last asked to show, on the
+    /// same background: cleared and drawn again alike, it needs no repaint.
+    bool isAsShown() const;
 
 private:
     QImage blankImage() const;
@@ -58,6 +63,13 @@ private:
     /// Null until a drawing other than a grid line, or more lines than a grid has.
     QImage m_image;
     QPainter m_painter;
+    /// The drawing that the window was last asked to show, while it was grid lines.
+    std::vector<DottedLine> m_shownLines;
+    QColor m_shownBackground;
+    QSize m_shownDeviceSize;
+    qreal m_shownDevicePixelRatio = 0;
+    bool m_shownAsLines = false;
+    unsigned m_shownRevision = 0;
     /// A pixel of the layer's resolution, to measure texts against, image or not.
     QImage m_resolution;
     unsigned m_revision = 0;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 RasterSurface::RasterSurface(QWidget &client) : m_client(client), m_font(client.font())
 {
@@ -46,6 +47,8 @@ void RasterSurface::resize(const QSize &logicalSize, qreal devicePixelRatio)
     m_persistent.resize((QSizeF(logicalSize) * devicePixelRatio).toSize(), devicePixelRatio,
                         qRound(m_client.logicalDpiX() / 0.0254), qRound(m_client.logicalDpiY() / 0.0254),
                         toQColor(m_settings.backColour()));
+    m_persistent.markShown();
+    m_persistentCleared = false;
 }
 
 void RasterSurface::paint(QPainter &painter, const QRegion &region)
@@ -121,7 +124,8 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, std::optional<C
             m_persistent.addDottedLine(*gridLine);
         else if (QPainter *painter = m_persistent.painter("Line"))
             drawStroke(*painter, clipped, pen);
-        m_changed.addLine(clipped, strokeReach(pen));
+        if (!m_persistentCleared)
+            m_changed.addLine(clipped, strokeReach(pen));
     } else {
         m_transient.addLine(clipped, pen);
     }
@@ -151,7 +155,8 @@ void RasterSurface::Print(const std::string &text)
     if (m_settings.autoRedraw()) {
         if (QPainter *painter = m_persistent.painter("Print"))
             painter->drawImage(topLeft, picture);
-        m_changed.addRect(box.toAlignedRect());
+        if (!m_persistentCleared)
+            m_changed.addRect(box.toAlignedRect());
     } else {
         m_transient.addText(topLeft, picture);
     }
@@ -162,6 +167,8 @@ void RasterSurface::Refresh()
 {
     m_persistent.endPainting();
     m_changed.clear();
+    m_persistent.markShown();
+    m_persistentCleared = false;
     m_transient.markShown();
     m_client.repaint();
 }
@@ -188,9 +195,10 @@ void RasterSurface::clearLayers()
 {
     m_persistent.fill(toQColor(m_settings.backColour()));
     m_transient.clear();
-    m_transient.markShown();
-    m_changed.clear();
-    m_client.update();
+    // What to repaint is known once the handler has drawn again: every activation clears the
+    // layers and draws the same grid and figure, which leaves the screen as it was.
+    m_persistentCleared = true;
+    scheduleRepaint();
 }
 
 void RasterSurface::scheduleRepaint()
@@ -204,6 +212,14 @@ void RasterSurface::scheduleRepaint()
 void RasterSurface::markChanges()
 {
     m_changesQueued = false;
+    if (std::exchange(m_persistentCleared, false) && !m_persistent.isAsShown()) {
+        m_persistent.markShown();
+        m_transient.markShown();
+        m_changed.clear();
+        m_client.update();
+        return;
+    }
+    m_persistent.markShown();
     m_transient.markChangesSinceShown(m_changed);
     if (m_changed.isEmpty() || m_frameWait.isActive())
         return;

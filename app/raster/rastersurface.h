@@ -72,6 +72,9 @@ private:
     /// What changed on either layer since the window was last asked to repaint.
     TileMask m_changed;
     bool m_changesQueued = false;
+    /// The persistent layer was cleared since the window was last asked to show it; the
+    /// drawing on it since then is compared whole with what the window shows, not marked.
+    bool m_persistentCleared = false;
     QElapsedTimer m_sinceRepaint;
     QTimer m_frameWait;
 

@@ -15,6 +15,12 @@ struct DottedLine
 {
     QPointF topLeft;
     QImage picture;
+
+    // Exactly: QPointF's own comparison is fuzzy.
+    bool operator==(const DottedLine &other) const
+    {
+        return topLeft.x() == other.topLeft.x() && topLeft.y() == other.topLeft.y() && picture == other.picture;
+    }
 };
 
 /// The stroke as the picture of its dots, if the pen draws it as one.
