@@ -197,8 +197,11 @@ void GdiSurface::showChanges()
             BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_composed.dc, rect.left,
                    rect.top, SRCCOPY);
     }
-    if (clip)
+    if (clip) {
+        // The window's own context keeps its clip to the next paint, which has clips of its own.
+        SelectClipRgn(dc, nullptr);
         DeleteObject(clip);
+    }
     ReleaseDC(m_client, dc);
 }
 
