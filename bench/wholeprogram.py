@@ -8,8 +8,8 @@ Each round starts the programs in turn on one Xvfb screen with openbox and measu
             figure's blue
   startcpu  the processor time of all the program's threads by then
   memory    VmRSS one second after that
-  cpu       the program's utime+stime per move over a 500-move drag of vertex 1
-  xcpu      the X server's utime+stime per move over the same drag
+  cpu       the program's processor time per move over a 500-move drag of vertex 1
+  xcpu      the X server's processor time per move over the same drag
 and then starts each again under a font configuration of a thousand faces (start and
 memory only). The drag presses on vertex 1 at (-4, 3) and moves the pointer 4 ms apart
 between (-4, 5) and (-4, 3), two units each time, so that every move is a drag step. NAME=PROGRAM adds another build of the program to every round, so that a
@@ -35,13 +35,20 @@ FONTS_INDEPENDENCE = 0.05
 # with many weights.
 FONT_PACKAGES = ["fonts-noto-core", "fonts-noto-ui-core", "fonts-noto-ui-extra", "fonts-mplus",
                  "fonts-texgyre", "fonts-junicode", "fonts-cmu", "fonts-lato"]
-TICK = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
+    """The processor time of the process's live threads, in seconds, counted by the scheduler
+    in nanoseconds: utime and stime come in clock ticks of 10 ms, 20 us a move over a drag of
+    500. A thread that ends between two readings takes its time with it."""
+    total = 0
+    for thread in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{thread}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+    return total / 1e9
 
 
 def resident_kib(pid):

@@ -9,7 +9,7 @@ without measuring it, and in each round starts both programs in turn, each twice
   start   from the program's entry point to the end of its first paint of its window, read
           from Wine's relay trace of CreateWindowExW and EndPaint, time-stamped in ms
   memory  the program's VmRSS one second after its window shows, untraced
-  cpu     the program's utime+stime per move over a 500-move drag of vertex 1, untraced
+  cpu     the program's processor time per move over a 500-move drag of vertex 1, untraced
 and apart from the program, what is Wine's: the time from spawning wine to the program's
 entry point, the resident memory of Wine's service processes, and the wineserver's and
 the X server's CPU per move. The drag is bench/wholeprogram.py's: a press on vertex 1 at

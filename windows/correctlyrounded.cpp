@@ -136,6 +136,13 @@ extern "C" double tan(double x)
         return x - x; // NaN, and the invalid-operation flag for an infinity, as any C runtime
     if (x == 0)
         return x; // keeps the sign of zero
+    // Every drag step asks for the same tangent, the squares' orientation factor, and the
+    // series below takes microseconds: the last one is kept. A finite, non-zero argument
+    // equals another only bit for bit.
+    thread_local double lastArgument = 0;
+    thread_local double lastTangent = 0;
+    if (x == lastArgument)
+        return lastTangent;
     const double k = std::nearbyint(x / halfPi1);
     // x - k Pi/2 exactly to about 150 bits: each product is exact, and k has at most 26 bits.
     const DoubleDouble kHalfPi1 = twoProduct(k, halfPi1);
@@ -145,7 +152,9 @@ extern "C" double tan(double x)
     sineCosine(r, sine, cosine);
     const bool odd = std::fmod(k, 2) != 0;
     const DoubleDouble result = odd ? -(cosine / sine) : sine / cosine;
-    return result.hi + result.lo;
+    lastArgument = x;
+    lastTangent = result.hi + result.lo;
+    return lastTangent;
 }
 
 extern "C" double atan(double x)

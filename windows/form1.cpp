@@ -59,6 +59,10 @@ Form1 &Form1::create(HINSTANCE instance)
 {
     WNDCLASSEXW windowClassInfo{};
     windowClassInfo.cbSize = sizeof windowClassInfo;
+    // A device context of the window's own, which keeps what is selected into it: under Wine a
+    // context from the system's cache is reset at each GetDC, its font realised anew and the
+    // X resources read again from their files, some 60 us of each paint of a drag.
+    windowClassInfo.style = CS_OWNDC;
     windowClassInfo.lpfnWndProc = windowProcedure;
     windowClassInfo.hInstance = instance;
     windowClassInfo.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));

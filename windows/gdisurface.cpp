@@ -108,6 +108,7 @@ void GdiSurface::resize(int deviceWidth, int deviceHeight, int dotsPerInch)
     m_logicalHeight = int(std::lround(m_deviceHeight / devicePixelRatio()));
     m_items.clear();
     m_shown.clear();
+    m_itemsShown = false;
     m_persistentChanged = RECT{};
     m_changedBands.assign(std::size_t((m_deviceHeight + bandHeight - 1) / bandHeight), {});
     InvalidateRect(m_client, nullptr, FALSE);
@@ -144,13 +145,13 @@ void GdiSurface::showChanges()
         band.clear();
     markChanged(m_persistentChanged);
     m_persistentChanged = RECT{};
-    const std::size_t count = std::max(m_items.size(), m_shown.size());
+    const std::size_t count = m_itemsShown ? 0 : std::max(m_items.size(), m_shown.size());
     for (std::size_t i = 0; i < count; ++i) {
         const bool drawn = i < m_items.size();
         const bool shown = i < m_shown.size();
         if (drawn && m_items[i].pending) {
             if (shown && m_items[i].sameStroke(m_shown[i])) {
-                m_items[i] = m_shown[i];
+                takeOverPixels(m_items[i], m_shown[i]);
                 continue;
             }
             rasterise(m_items[i]);
@@ -162,7 +163,7 @@ void GdiSurface::showChanges()
         if (shown)
             markChanged(m_shown[i]);
     }
-    m_shown = m_items;
+    m_itemsShown = true;
     const std::vector<RECT> changed = joinedChanges();
     if (changed.empty())
         return;
@@ -197,8 +198,11 @@ void GdiSurface::showChanges()
             BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_composed.dc, rect.left,
                    rect.top, SRCCOPY);
     }
-    if (clip)
+    if (clip) {
+        // The window's own context keeps its clip to the next paint, which has clips of its own.
+        SelectClipRgn(dc, nullptr);
         DeleteObject(clip);
+    }
     ReleaseDC(m_client, dc);
 }
 
@@ -215,6 +219,11 @@ void GdiSurface::Cls()
     if (m_settings.autoRedraw()) {
         clearLayers();
         return;
+    }
+    // The drawing that the window shows stays for the comparison at the next paint.
+    if (m_itemsShown) {
+        std::swap(m_items, m_shown);
+        m_itemsShown = false;
     }
     for (Item &item : m_items) {
         if (item.rects.capacity() == 0)
@@ -250,6 +259,7 @@ void GdiSurface::Line(float x1, float y1, float x2, float y2, std::optional<Colo
     // Most of a drag's steps are never shown, a paint coming at most once a display frame:
     // their strokes' pixels are made only when a paint needs them.
     item.pending = true;
+    keepShown();
     m_items.push_back(std::move(item));
 }
 
@@ -283,6 +293,7 @@ void GdiSurface::Print(const std::string &text)
         drawText(m_persistent, item, RECT{0, 0, m_deviceWidth, m_deviceHeight});
         markPersistent(item.bounds);
     } else {
+        keepShown();
         m_items.push_back(std::move(item));
     }
 }
@@ -291,7 +302,7 @@ void GdiSurface::Refresh()
 {
     m_persistentChanged = RECT{};
     rasteriseItems();
-    m_shown = m_items;
+    m_itemsShown = true;
     if (!RedrawWindow(m_client, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW))
         throw RuntimeError("Refresh", "the window cannot be repainted");
 }
@@ -509,8 +520,25 @@ void GdiSurface::clearLayers()
                   RECT{0, 0, m_deviceWidth, m_deviceHeight});
     m_items.clear();
     m_shown.clear();
+    m_itemsShown = false;
     m_persistentChanged = RECT{};
     InvalidateRect(m_client, nullptr, FALSE);
+}
+
+void GdiSurface::keepShown()
+{
+    if (!m_itemsShown)
+        return;
+    m_shown = m_items;
+    m_itemsShown = false;
+}
+
+void GdiSurface::takeOverPixels(Item &stroke, Item &shown)
+{
+    std::swap(stroke.rects, shown.rects);
+    stroke.bounds = shown.bounds;
+    stroke.tallest = shown.tallest;
+    stroke.pending = false;
 }
 
 std::vector<surface::PixelRect> GdiSurface::spareRects()

@@ -109,6 +109,12 @@ private:
     void drawText(Layer &layer, const Item &text, const RECT &clip) const;
     HFONT areaFont(int height) const;
     void clearLayers();
+    /// Before drawing is added to items that the window shows as they are: keeps them as
+    /// they were for the comparison at the next paint.
+    void keepShown();
+    /// A stroke that gives the same pixels as the one shown in its place takes them over,
+    /// which the shown one no longer needs: the window shows the new one from now on.
+    static void takeOverPixels(Item &stroke, Item &shown);
     /// Empty storage for a stroke's rectangles, from what Cls cleared where there is some.
     std::vector<surface::PixelRect> spareRects();
     void markPersistent(const RECT &rect);
@@ -128,8 +134,12 @@ private:
     /// The rectangles' storage of the strokes that Cls cleared, for the next strokes to fill:
     /// a drag step draws as many strokes as the one before, each in a few hundred rows.
     std::vector<std::vector<surface::PixelRect>> m_spareRects;
-    /// The transient drawing that the window last showed.
+    /// The transient drawing that the window last showed, where it is not m_items: a paint
+    /// leaves the items as the drawing shown, and they come here only when they change, by a
+    /// swap at a Cls, as a copy when drawing is added to them.
     std::vector<Item> m_shown;
+    /// Whether the window shows m_items as they are, and m_shown is out of date.
+    bool m_itemsShown = false;
     /// What changed on the persistent layer since the window last showed it.
     RECT m_persistentChanged{};
     /// What changed since the window last showed it, by band of rows from the top.
