@@ -126,8 +126,8 @@ EMSCRIPTEN_KEEPALIVE void form1Click()
     dispatch("Click", [] { ui::Click(form.scene, form.surface); });
 }
 
-/// The figure in words, after any event that may have changed it. Only the texts that changed
-/// go to the page's script.
+/// The figure in words, once it has rested after events that may have changed it. Only the
+/// texts that changed since the words before go to the page's script.
 EMSCRIPTEN_KEEPALIVE void form1Describe()
 {
     dispatch("Describe", [] {
