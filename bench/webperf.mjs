@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The page in headless Chromium, next to the bare canvas page of the same viewport.
 //
-//     node bench/webperf.mjs BUILD_DIR [ROUNDS]
+//     node bench/webperf.mjs BUILD_DIR [ROUNDS] [software|gpu]
 //
 // Each round loads BUILD_DIR/pythagoras.html and bench/barecanvas.html in turn, each in a new
 // tab of one browser, at 847 x 630 CSS px and a device pixel ratio of 1, and measures:
@@ -13,6 +13,9 @@
 //            the figure is shown, a press of the left button on (-4, -2), then 500 moves of
 //            1 CSS px to the right, 4 ms apart, as input events from the browser's side
 //   cpu      utime+stime per move of all of the browser's processes over the same drag
+// The canvases are drawn in software by default, as where a browser has no usable graphics
+// processor (a virtual desktop, a blocked driver), and the renderer's main thread rasterises
+// them; `gpu` draws them in the GPU process through SwiftShader, as most browsers draw them.
 // Prints the medians over the rounds as a Markdown table with each file's size, the ratio to
 // the bare page and its goal, and exits 1 when a goal is missed, 2 when a page fails.
 
@@ -165,10 +168,14 @@ function median(values) {
 }
 
 async function main() {
-  const [build, roundsText = '5', ...rest] = process.argv.slice(2);
+  const [build, roundsText = '5', raster = 'software', ...rest] = process.argv.slice(2);
   const rounds = Number(roundsText);
-  if (!build || rest.length > 0 || !Number.isInteger(rounds) || rounds < 1) {
-    console.error('usage: node bench/webperf.mjs BUILD_DIR [ROUNDS]');
+  const rasterArguments = {
+    software: ['--disable-gpu'],
+    gpu: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  }[raster];
+  if (!build || rest.length > 0 || !Number.isInteger(rounds) || rounds < 1 || !rasterArguments) {
+    console.error('usage: node bench/webperf.mjs BUILD_DIR [ROUNDS] [software|gpu]');
     return 2;
   }
   const pages = {
@@ -182,7 +189,7 @@ async function main() {
     }
   }
 
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  const args = ['--headless', ...rasterArguments, '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
   if (process.getuid() === 0)
     args.push('--no-sandbox');
@@ -215,7 +222,8 @@ async function main() {
       medians[name][key] = median(rows.map((row) => row[key]));
   }
   const { page, bare } = medians;
-  console.log(`medians of ${rounds} rounds, ${os.cpus().length} cores, ${version}; ${MOVES} moves of 1 px, ` +
+  console.log(`medians of ${rounds} rounds, ${os.cpus().length} cores, ${version}, canvases in ${raster}; ` +
+              `${MOVES} moves of 1 px, ` +
               `${PACE_MS} ms apart, per drag (${page.dragMs.toFixed(0)} ms on the page, ` +
               `${bare.dragMs.toFixed(0)} ms on the bare page)\n`);
   console.log('| | pythagoras.html | barecanvas.html | ratio (goal) |');
