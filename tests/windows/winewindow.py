@@ -15,6 +15,8 @@ the client that reads the figure's accessible object. SCENARIO is one of:
 - dpi: at 144 dots per inch the client area is the designed size times 1.5, the window fits
   a screen of 1024 lines, the pens are 15 device pixels wide and unsmoothed, the grid's dots
   2 pixels long, one in three.
+- held: moves that come within a display frame of the one shown before them are shown at
+  the frame's end, with the button still held.
 - accessible: the client area's accessible object, read through AccessibleObjectFromWindow,
   is a graphic named and described in the figure's words, which say no area until its box
   is ticked; each box is described in its square's words, as on the desktop; a tick tells
@@ -69,6 +71,24 @@ def controls(session, window, outdir):
     window.move(*Figure(under_label, set(), DESIGNED).to_pixel(12, -8))
     expect(window, Figure(under_label, set(), DESIGNED), os.path.join(outdir, 'controls-pressed-on-label.png'))
     print('controls: a press on a label does not pick the vertex under it: ok')
+
+
+def held(session, window, outdir):
+    figure = Figure(START, set(), DESIGNED)
+    window.move(*figure.to_pixel(-4, 3))
+    window.press()
+    # Back to back, in one command: the first move is shown at once, the later two wait for
+    # the end of its frame, and nothing but that end shows them while the button is held.
+    # Each lands 2 units from the vertex before it, on a grid point, where the vertex goes.
+    moves = []
+    for point in ((-2, 3), (-2, 1), (0, 1)):
+        x, y = figure.to_pixel(*point)
+        moves += ['mousemove', '--window', window.id, str(round(x)), str(round(y))]
+    session.run(['xdotool'] + moves)
+    moved = [(0, 1), (-4, -2), (3, -2)]
+    expect(window, Figure(moved, set(), DESIGNED), os.path.join(outdir, 'held.png'))
+    window.release()
+    print('held: the last moves of a frame shown at its end, the button still held: ok')
 
 
 def runs(values):
@@ -187,7 +207,7 @@ def accessible(session, window, outdir, client):
           'square\'s words, the objects whose words changed told anew: ok')
 
 
-SCENARIOS = {'keyboard': keyboard, 'controls': controls, 'dpi': dpi, 'accessible': accessible}
+SCENARIOS = {'keyboard': keyboard, 'controls': controls, 'held': held, 'dpi': dpi, 'accessible': accessible}
 
 
 class WineWindow(Window):
