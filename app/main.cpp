@@ -91,7 +91,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("pythagoras"));
     QApplication::setApplicationVersion(QStringLiteral(PYTHAGORAS_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(PYTHAGORAS_DESKTOP_ID));
-    QApplication::setWindowIcon(programIcon());
 
     Form1 form;
     fitIntoAvailableArea(form);
@@ -99,5 +98,11 @@ int main(int argc, char *argv[])
     form.winId();
     FitAtFirstExposure fitAtFirstExposure(form);
     form.show();
+    // Qt has sent the map request and waited for the X server to take it; the window manager
+    // frames and maps the window now, and the first exposure comes milliseconds later. The
+    // icon, a property of the window that the window manager reads again when it changes, is
+    // given in that wait; given before the native window was made, its six images were made
+    // into that property twice, as the window was made and as the icon was set on it.
+    QApplication::setWindowIcon(programIcon());
     return QApplication::exec();
 }

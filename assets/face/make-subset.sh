@@ -1,12 +1,13 @@
 #!/bin/bash
 # Makes assets/face/pythagorasgothic.woff2, the subset of IPA P Gothic that the page and the
-# desktop program embed: only the characters they show, renamed as the IPA Font License
-# asks of a derived program. The output is committed, so that building the page and the
-# program needs no font tools.
+# Windows program embed: only the characters they show, renamed as the IPA Font License
+# asks of a derived program; and assets/face/pythagorasgothic-desktop.woff2, the Linux
+# program's, the same with the letters of English. The outputs are committed, so that
+# building the page and the programs needs no font tools.
 #
-# Usage: bash assets/face/make-subset.sh           make the subset anew
+# Usage: bash assets/face/make-subset.sh           make the subsets anew
 #        bash assets/face/make-subset.sh --check   fail if a character the program shows is
-#                                                  not in the committed subset
+#                                                  not in the committed subsets
 set -euo pipefail
 mode=${1:-make}
 
@@ -14,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 face=/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
 output=$here/pythagorasgothic.woff2
+desktop_output=$here/pythagorasgothic-desktop.woff2
 # Debian's, not whatever python3 comes first on PATH: the modules are Debian packages.
 python=/usr/bin/python3
 pyftsubset=/usr/bin/pyftsubset
@@ -71,35 +73,56 @@ wanted = {c for c in text if ord(c) > 0x7f} | set('0123456789.- ')
 print(''.join(sorted(wanted)), end='')
 PY
 
+# The Linux program's face also maps the letters of English, by fontconfig's orthography of
+# which it lists the face as writing Latin: Qt then shares one font engine between the
+# scripts of a text, where each of the Japanese texts' scripts (Han, Hiragana, Katakana and
+# the rest) took an engine of its own, each matched by fontconfig anew. The letters that the
+# program does not show have no outline: with outlines, FreeType's light hinting would find
+# the heights of Latin capitals in them and align the areas' digits to those, a pixel off
+# their drawing without the letters. The page's face goes without them: it is at its limit.
+english=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÀÇÈÉÊËÏÑÔÖàçèéêëïñôö
+{ cat "$work/text"; printf '%s' "$english"; } >"$work/desktop-text"
+
 if [[ $mode == --check ]]; then
-    "$python" - "$work/text" "$output" <<'PY'
+    "$python" - "$work/text" "$output" "$desktop_output" <<'PY'
 import sys
 from fontTools.ttLib import TTFont
 
-text, face = sys.argv[1:]
+text, *faces = sys.argv[1:]
 wanted = set(open(text, encoding='utf-8').read())
-missing = sorted(c for c in wanted if ord(c) not in TTFont(face).getBestCmap())
-if missing:
-    sys.exit('make-subset.sh: the face lacks ' + ''.join(missing) + '; run bash assets/face/make-subset.sh')
+for face in faces:
+    font = TTFont(face)
+    cmap = font.getBestCmap()
+    missing = sorted(c for c in wanted
+                     if ord(c) not in cmap or (c != ' ' and font['glyf'][cmap[ord(c)]].numberOfContours == 0))
+    if missing:
+        sys.exit('make-subset.sh: ' + face + ' lacks ' + ''.join(missing) + '; run bash assets/face/make-subset.sh')
 PY
-    echo "the face holds every character the program shows"
+    echo "the faces hold every character the program shows"
     exit 0
 fi
 
 # The page sets text horizontally only: the vertical forms and metrics would be dead weight.
 # The face's gasp asks for bilevel rendering from 9 to 16 pixels, which only the hinting
 # that goes here made legible; without it, renderers smooth at every size.
-"$pyftsubset" "$face" --text-file="$work/text" --no-hinting \
-    --layout-features-=vert,vrt2 --drop-tables+=vhea,vmtx,gasp \
-    --output-file="$work/subset.ttf"
-
-"$python" - "$work/subset.ttf" "$output" <<'PY'
+for kind in page desktop; do
+    text_file=$work/text target=$output outlineless=
+    [[ $kind == desktop ]] && text_file=$work/desktop-text target=$desktop_output outlineless=$english
+    "$pyftsubset" "$face" --text-file="$text_file" --no-hinting \
+        --layout-features-=vert,vrt2 --drop-tables+=vhea,vmtx,gasp \
+        --output-file="$work/$kind.ttf"
+    "$python" - "$work/$kind.ttf" "$target" "$work/text" "$outlineless" <<'PY'
 import sys
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables._g_l_y_f import Glyph
 
-subset, output = sys.argv[1:]
+subset, output, text, outlineless = sys.argv[1:]
 # The face's own head.created and head.modified stay, so the same face gives the same bytes.
 font = TTFont(subset, recalcTimestamp=False)
+shown = set(open(text, encoding='utf-8').read())
+cmap = font.getBestCmap()
+for character in set(outlineless) - shown:
+    font['glyf'][cmap[ord(character)]] = Glyph()
 name = font['name']
 copyright = name.getName(0, 3, 1, 0x409).toUnicode()
 version = name.getName(5, 3, 1, 0x409).toUnicode()
@@ -126,4 +149,5 @@ font['OS/2'].achVendID = 'NONE'
 font.flavor = 'woff2'
 font.save(output)
 PY
-echo "wrote $output ($(stat -c %s "$output") bytes)"
+    echo "wrote $target ($(stat -c %s "$target") bytes)"
+done

@@ -61,8 +61,9 @@ void ProgramFontsTest::textOutsideTheFaceShowsItsMissingGlyph_data()
 }
 
 // No other face is searched for a character the window's face lacks, where the machine's
-// configuration would find one: it takes the face's missing glyph, which is blank. So a
-// message box of Qt's, which the program never shows, would show its icon and no words.
+// configuration would find one: it takes the face's missing glyph, or, for a letter of
+// English, the face's glyph with no outline; either is blank. So a message box of Qt's,
+// which the program never shows, would show its icon and no words.
 void ProgramFontsTest::textOutsideTheFaceShowsItsMissingGlyph()
 {
     QFETCH(QString, text);
@@ -72,8 +73,8 @@ void ProgramFontsTest::textOutsideTheFaceShowsItsMissingGlyph()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QRawFont face = QRawFont::fromFont(box.font());
     QCOMPARE(face.familyName(), QStringLiteral("Pythagoras Gothic"));
-    QCOMPARE(face.glyphIndexesForString(text), QList<quint32>(text.size(), 0));
-    QVERIFY(face.pathForGlyph(0).isEmpty());
+    for (quint32 glyph : face.glyphIndexesForString(text))
+        QVERIFY(face.pathForGlyph(glyph).isEmpty());
 }
 
 // An input method composes text only in a control that takes it, and would draw it in the
