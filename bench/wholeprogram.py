@@ -3,7 +3,8 @@
 
     bench/wholeprogram.py BUILD_DIR [ROUNDS] [NAME=PROGRAM...]
 
-Each round starts the programs in turn on one Xvfb screen with openbox and measures:
+Each round starts the programs in turn, each round from the next of them, on one Xvfb
+screen with openbox and measures:
   start     time from spawning the program to the first look at the screen finding the
             figure's blue
   startcpu  the processor time of all the program's threads by then
@@ -186,6 +187,15 @@ def print_ratios(mine, bare, targets, units, name=""):
     return missed
 
 
+def round_order(programs, round_number):
+    """The programs' names in the order in which a round starts them. The first start of a
+    round is slower than the others (by 0.07 of the bare window's in a quiet run), so each
+    round begins with the next program."""
+    names = list(programs)
+    shift = round_number % len(names)
+    return names[shift:] + names[:shift]
+
+
 def main():
     arguments = sys.argv[1:]
     others = [argument.split("=", 1) for argument in arguments if "=" in argument]
@@ -217,10 +227,11 @@ def main():
         time.sleep(1)
         results = {name: [] for name in programs}
         with_many_fonts = {name: [] for name in programs}
-        for _ in range(rounds):
-            for name, program in programs.items():
-                results[name].append(measure(program, probe, xvfb.pid))
-            for name in with_many_fonts:
+        for round_number in range(rounds):
+            order = round_order(programs, round_number)
+            for name in order:
+                results[name].append(measure(programs[name], probe, xvfb.pid))
+            for name in order:
                 with_many_fonts[name].append(measure(programs[name], probe, xvfb.pid, many_fonts))
     finally:
         if window_manager:

@@ -5,7 +5,8 @@
 
 BUILD_DIR is the Windows build (build-windows). The run makes a fresh wine prefix in
 BUILD_DIR/bench, an X server and a persistent wineserver, starts each program once
-without measuring it, and in each round starts both programs in turn, each twice:
+without measuring it, and in each round starts the programs in turn, each round from the next
+of them, each twice:
   start   from the program's entry point to the end of its first paint of its window, read
           from Wine's relay trace of CreateWindowExW and EndPaint, time-stamped in ms
   memory  the program's VmRSS one second after its window shows, untraced
@@ -29,7 +30,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'realwindow'))
 import xsession  # noqa: E402
-from wholeprogram import MOVES, client_origin, compare, paced_drag, resident_kib  # noqa: E402
+from wholeprogram import MOVES, client_origin, compare, paced_drag, resident_kib, round_order  # noqa: E402
 
 TARGETS = {"start": 1.3, "memory": 1.3, "cpu": 1.3}
 UNITS = {"start": "ms", "memory": "KiB", "cpu": "us/move"}
@@ -170,9 +171,9 @@ def main():
         for program in programs.values():
             measure_start(program, workdir)
         results = {name: [] for name in programs}
-        for _ in range(rounds):
-            for name, program in programs.items():
-                results[name].append({**measure_start(program, workdir), **measure_running(program, xserver)})
+        for round_number in range(rounds):
+            for name in round_order(programs, round_number):
+                results[name].append({**measure_start(programs[name], workdir), **measure_running(programs[name], xserver)})
     finally:
         subprocess.run(["wineserver", "--kill"], timeout=30)
         session.close()
