@@ -15,7 +15,8 @@
 //   cpu      utime+stime per move of all of the browser's processes over the same drag
 // The canvases are drawn in software by default, as where a browser has no usable graphics
 // processor (a virtual desktop, a blocked driver), and the renderer's main thread rasterises
-// them; `gpu` draws them in the GPU process through SwiftShader, as most browsers draw them.
+// them; `gpu` draws them in the GPU process, as a browser with a graphics processor does,
+// through SwiftShader, whose work on the processor the cpu row then measures.
 // Prints the medians over the rounds as a Markdown table with each file's size, the ratio to
 // the bare page and its goal, and exits 1 when a goal is missed, 2 when a page fails.
 
