@@ -16,7 +16,9 @@
 // The canvases are drawn in software by default, as where a browser has no usable graphics
 // processor (a virtual desktop, a blocked driver), and the renderer's main thread rasterises
 // them; `gpu` draws them in the GPU process, as a browser with a graphics processor does,
-// through SwiftShader, whose work on the processor the cpu row then measures.
+// through SwiftShader, whose work on the processor the cpu row then measures. On that path
+// Chromium hands the page its moves as a fifth as many events, a frame's moves coalesced,
+// so the main row there counts fewer runs of the page's handler as well.
 // Prints the medians over the rounds as a Markdown table with each file's size, the ratio to
 // the bare page and its goal, and exits 1 when a goal is missed, 2 when a page fails.
 
