@@ -69,13 +69,22 @@ class Session(xsession.Session):
 class Window:
     def __init__(self, session):
         self.session = session
-        self.id = poll_until(self._find, 15, 'the program showed no window within 15 s')
+        self._visible = []
+        try:
+            self.id = poll_until(self._find, 15, 'the program showed no window within 15 s')
+        except Failure as failure:
+            if session.app.poll() is not None:
+                raise
+            # What the search last found and what the program wrote tell a program that hung
+            # from one that showed a second window.
+            raise Failure('%s; visible windows of its process: %s; its output:\n%s'
+                          % (failure, ' '.join(self._visible) or 'none', session.program_output())) from None
 
     def _find(self):
         self.session.assert_program_alive()
-        ids = self.session.run(['xdotool', 'search', '--onlyvisible', '--pid', str(self.session.app.pid)],
-                               check=False).split()
-        return ids[0] if len(ids) == 1 else None
+        self._visible = self.session.run(['xdotool', 'search', '--onlyvisible', '--pid', str(self.session.app.pid)],
+                                         check=False).split()
+        return self._visible[0] if len(self._visible) == 1 else None
 
     def geometry(self):
         """The client area on the screen: left, top, width, height."""
