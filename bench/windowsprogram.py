@@ -6,9 +6,10 @@
 BUILD_DIR is the Windows build (build-windows). The run makes a fresh wine prefix in
 BUILD_DIR/bench, an X server and a persistent wineserver, starts each program once
 without measuring it, and in each round starts the programs in turn, each round from the next
-of them, each twice:
+of them, each four times:
   start   from the program's entry point to the end of its first paint of its window, read
-          from Wine's relay trace of CreateWindowExW and EndPaint, time-stamped in ms
+          from Wine's relay trace of CreateWindowExW and EndPaint, time-stamped in ms: the
+          round's median of three traced starts
   memory  the program's VmRSS one second after its window shows, untraced
   cpu     the program's processor time per move over a 500-move drag of vertex 1, untraced
 and apart from the program, what is Wine's: the time from spawning wine to the program's
@@ -22,6 +23,7 @@ window, and exits 1 when the program misses a target.
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -33,6 +35,9 @@ import xsession  # noqa: E402
 from wholeprogram import MOVES, client_origin, compare, paced_drag, resident_kib, round_order  # noqa: E402
 
 TARGETS = {"start": 1.3, "memory": 1.3, "cpu": 1.3}
+# Under Wine one start of a program may take three times as long as the one before it, where a
+# drag's CPU per move varies by a tenth: the start is taken more often than the rest.
+TRACED_STARTS = 3
 UNITS = {"start": "ms", "memory": "KiB", "cpu": "us/move"}
 TRACED = "user32.CreateWindowExW;user32.EndPaint"
 # The relay trace's time stamps are Wine's tick count, in ms of the raw monotonic clock.
@@ -106,8 +111,9 @@ def stop(process):
     time.sleep(0.3)
 
 
-def measure_start(program, workdir):
-    """Wine's start and the program's, from one traced start."""
+def traced_start(program, workdir):
+    """Wine's start and the program's, from one traced start, or None where the program
+    showed no first paint within 30 s, with the trace's last line."""
     with tempfile.TemporaryFile("w+", dir=workdir) as trace:
         spawned = time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
         process = subprocess.Popen(["wine", program], env=dict(os.environ, WINEDEBUG="+timestamp,+relay"),
@@ -116,16 +122,30 @@ def measure_start(program, workdir):
             deadline = time.monotonic() + 30
             while True:
                 trace.seek(0)
-                times = first_paint(trace.read())
+                text = trace.read()
+                times = first_paint(text)
                 if times:
                     break
                 if time.monotonic() > deadline:
-                    raise RuntimeError(f"{program}: no first paint within 30 s")
+                    return None, (text.strip().splitlines() or ["(nothing)"])[-1]
                 time.sleep(0.05)
         finally:
             stop(process)
     entry, painted = times
-    return {"wine start": (entry - spawned) * 1e3, "start": (painted - entry) * 1e3}
+    return {"wine start": (entry - spawned) * 1e3, "start": (painted - entry) * 1e3}, None
+
+
+def measure_start(program, workdir):
+    """Wine's start and the program's. Now and then Wine stalls a start for good, the bare
+    window's as well as the program's (about one in two hundred here): such a start is
+    reported and taken again, once."""
+    for _ in range(2):
+        times, last_line = traced_start(program, workdir)
+        if times:
+            return times
+        print(f"  {os.path.basename(program)}: no first paint within 30 s; the trace ended at: {last_line[:160]}",
+              flush=True)
+    raise RuntimeError(f"{program}: no first paint within 30 s, twice")
 
 
 def measure_running(program, xserver):
@@ -173,7 +193,9 @@ def main():
         results = {name: [] for name in programs}
         for round_number in range(rounds):
             for name in round_order(programs, round_number):
-                results[name].append({**measure_start(programs[name], workdir), **measure_running(programs[name], xserver)})
+                starts = [measure_start(programs[name], workdir) for _ in range(TRACED_STARTS)]
+                start = {key: statistics.median(traced[key] for traced in starts) for key in starts[0]}
+                results[name].append({**start, **measure_running(programs[name], xserver)})
     finally:
         subprocess.run(["wineserver", "--kill"], timeout=30)
         session.close()
