@@ -112,8 +112,9 @@ def stop(process):
 
 
 def traced_start(program, workdir):
-    """Wine's start and the program's, from one traced start, or None where the program
-    showed no first paint within 30 s, with the trace's last line."""
+    """Wine's start and the program's, from one traced start; or None where the program
+    ended or went 30 s without painting its window, with what happened and the trace's
+    last line."""
     with tempfile.TemporaryFile("w+", dir=workdir) as trace:
         spawned = time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
         process = subprocess.Popen(["wine", program], env=dict(os.environ, WINEDEBUG="+timestamp,+relay"),
@@ -121,13 +122,16 @@ def traced_start(program, workdir):
         try:
             deadline = time.monotonic() + 30
             while True:
+                # Asked before the trace is read, so that a program that has ended has written all of it.
+                ended = process.poll() is not None
                 trace.seek(0)
                 text = trace.read()
                 times = first_paint(text)
                 if times:
                     break
-                if time.monotonic() > deadline:
-                    return None, (text.strip().splitlines() or ["(nothing)"])[-1]
+                if ended or time.monotonic() > deadline:
+                    last_line = (text.strip().splitlines() or ["(nothing)"])[-1]
+                    return None, f"{'ended' if ended else 'no first paint within 30 s'}; the trace ended at: {last_line}"
                 time.sleep(0.05)
         finally:
             stop(process)
@@ -140,12 +144,11 @@ def measure_start(program, workdir):
     window's as well as the program's (about one in two hundred here): such a start is
     reported and taken again, once."""
     for _ in range(2):
-        times, last_line = traced_start(program, workdir)
+        times, failure = traced_start(program, workdir)
         if times:
             return times
-        print(f"  {os.path.basename(program)}: no first paint within 30 s; the trace ended at: {last_line[:160]}",
-              flush=True)
-    raise RuntimeError(f"{program}: no first paint within 30 s, twice")
+        print(f"  {program}: {failure[:200]}", flush=True)
+    raise RuntimeError(f"{program}: no first paint, twice")
 
 
 def measure_running(program, xserver):
