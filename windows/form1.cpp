@@ -239,34 +239,63 @@ FigureAccessible *Form1::accessible()
 
 void Form1::buildControls()
 {
+    makeFonts();
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_window, GWLP_HINSTANCE));
+    // Made where they belong, in their fonts: under Wine each move of a control afterwards
+    // is a round of messages and requests to its server, about a millisecond at the start.
+    const auto make = [&](const wchar_t *windowClass, const std::wstring &text, DWORD style, const ui::ControlBox &box,
+                          HFONT font, HMENU identifier) {
+        HWND control = CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                       scaled(box.left, m_dotsPerInch), scaled(box.top, m_dotsPerInch),
+                                       scaled(box.width, m_dotsPerInch), scaled(box.height, m_dotsPerInch), m_window,
+                                       identifier, instance, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return control;
+    };
     // Made in tab order, so that Tab runs Check1, Check2, Check3 and round again.
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
         const ui::CheckBoxDesign &design = ui::CheckBoxes[i];
-        m_checkBoxes[i] = CreateWindowExW(0, L"BUTTON", wideText(ui::checkBoxCaption(design.box)).c_str(),
-                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, m_window,
-                                          reinterpret_cast<HMENU>(i + 1), instance, nullptr);
+        m_checkBoxes[i] = make(L"BUTTON", wideText(ui::checkBoxCaption(design.box)), WS_TABSTOP | BS_AUTOCHECKBOX,
+                               design.place, m_checkBoxFont, reinterpret_cast<HMENU>(i + 1));
         SetWindowSubclass(m_checkBoxes[i], checkBoxProcedure, i, reinterpret_cast<DWORD_PTR>(this));
         m_tints[i] = CreateSolidBrush(design.tint);
     }
     // SS_NOTIFY: a press on a label belongs to it, and a vertex under it cannot be picked there.
-    m_label2 = CreateWindowExW(0, L"STATIC", wideText(ui::Label2Text).c_str(),
-                               WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0, 0, m_window, nullptr, instance,
-                               nullptr);
-    m_label1 = CreateWindowExW(0, L"STATIC", title().c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0, 0, 0,
-                               0, m_window, nullptr, instance, nullptr);
+    // The instruction is in the window's font, which wraps it into two lines within its box.
+    m_label2 = make(L"STATIC", wideText(ui::Label2Text), SS_LEFT | SS_NOTIFY, ui::Label2Box, m_windowFont, nullptr);
+    m_label1 = make(L"STATIC", title(), SS_LEFT | SS_NOTIFY, label1Box(), m_titleFont, nullptr);
     m_label1Background = CreateSolidBrush(ui::Label1Background);
-    layOutControls();
+}
+
+std::array<HFONT, 3> Form1::makeFonts()
+{
+    const std::array<HFONT, 3> previous{m_titleFont, m_checkBoxFont, m_windowFont};
+    m_titleFont = gothic(ui::Label1Font, m_dotsPerInch);
+    m_checkBoxFont = gothic(ui::CheckBoxFont, m_dotsPerInch);
+    m_windowFont = gothic(ui::WindowFont, m_dotsPerInch);
+    return previous;
+}
+
+ui::ControlBox Form1::label1Box() const
+{
+    // The title label's designed height is that of one line of the designed face; it grows
+    // to the line height of the face that stands in for it. Measured in the window's own
+    // context, which keeps what is selected into it: the font is put back.
+    HDC dc = GetDC(m_window);
+    HGDIOBJ previous = SelectObject(dc, m_titleFont);
+    RECT text{0, 0, scaled(ui::Label1Box.width, m_dotsPerInch), 0};
+    DrawTextW(dc, title().c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK);
+    SelectObject(dc, previous);
+    ReleaseDC(m_window, dc);
+    ui::ControlBox label1 = ui::Label1Box;
+    label1.height = std::max(label1.height, MulDiv(text.bottom, 96, m_dotsPerInch));
+    return label1;
 }
 
 void Form1::layOutControls()
 {
     // The fonts of the resolution before go once the controls have the new ones.
-    const std::array<HFONT, 3> previousFonts{m_titleFont, m_checkBoxFont, m_windowFont};
-    m_titleFont = gothic(ui::Label1Font, m_dotsPerInch);
-    m_checkBoxFont = gothic(ui::CheckBoxFont, m_dotsPerInch);
-    m_windowFont = gothic(ui::WindowFont, m_dotsPerInch);
-
+    const std::array<HFONT, 3> previousFonts = makeFonts();
     const auto place = [&](HWND control, const ui::ControlBox &box, HFONT font) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         SetWindowPos(control, nullptr, scaled(box.left, m_dotsPerInch), scaled(box.top, m_dotsPerInch),
@@ -276,20 +305,8 @@ void Form1::layOutControls()
     };
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
         place(m_checkBoxes[i], ui::CheckBoxes[i].place, m_checkBoxFont);
-    // The instruction in the window's font, which wraps it into two lines within its box.
     place(m_label2, ui::Label2Box, m_windowFont);
-
-    // The title label's designed height is that of one line of the designed face; it grows
-    // to the line height of the face that stands in for it.
-    HDC dc = GetDC(m_label1);
-    HGDIOBJ previous = SelectObject(dc, m_titleFont);
-    RECT text{0, 0, scaled(ui::Label1Box.width, m_dotsPerInch), 0};
-    DrawTextW(dc, title().c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK);
-    SelectObject(dc, previous);
-    ReleaseDC(m_label1, dc);
-    ui::ControlBox label1 = ui::Label1Box;
-    label1.height = std::max(label1.height, MulDiv(text.bottom, 96, m_dotsPerInch));
-    place(m_label1, label1, m_titleFont);
+    place(m_label1, label1Box(), m_titleFont);
     for (HFONT font : previousFonts)
         if (font)
             DeleteObject(font);

@@ -4,6 +4,7 @@
 #include "framepacer.h"
 #include "gdisurface.h"
 #include "scene/scenestate.h"
+#include "ui/formdesign.h"
 
 #include <windows.h>
 
@@ -30,10 +31,15 @@ private:
                                               UINT_PTR index, DWORD_PTR form);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    /// Makes the controls at their places for the window's resolution, in their fonts.
     void buildControls();
     /// The figure for screen readers, made on the first call; none when it cannot be made.
     FigureAccessible *accessible();
-    /// Places the controls and makes their fonts for the window's resolution.
+    /// Makes the controls' fonts for the window's resolution; returns the ones they replace.
+    std::array<HFONT, 3> makeFonts();
+    /// Label1's place, as tall as the title's line in its font.
+    ui::ControlBox label1Box() const;
+    /// Places the controls again and gives them fonts at a new resolution.
     void layOutControls();
     /// When the window shows what a handler changed: at once, or with the drag's other
     /// moves at most once a display frame.
