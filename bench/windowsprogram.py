@@ -19,6 +19,11 @@ the X server's CPU per move. The drag is bench/wholeprogram.py's: a press on ver
 of the program to every round, so that a change is measured beside the bare window and the
 program in the same run. Prints the medians over the rounds and each ratio to the bare
 window, and exits 1 when the program misses a target.
+
+The run and everything it starts keep to one processor: under Wine each call to its server
+is a round trip between processes, and on a virtual machine a process woken on another
+processor may wait for it. In 20 starts of each here, the program's took 46 to 78 ms and the
+bare window's 41 to 67; on one processor, 23 to 34 and 19 to 47.
 """
 import os
 import re
@@ -182,6 +187,8 @@ def main():
     workdir = os.path.join(build, "bench")
     os.environ.update(WINEPREFIX=os.path.join(workdir, "wineprefix"), WINEARCH="win64", WINEDEBUG="-all",
                       WINEDLLOVERRIDES="mscoree,mshtml=")
+    # Inherited by the X server, Wine's server and services and the programs.
+    os.sched_setaffinity(0, {max(os.sched_getaffinity(0))})
     started = time.monotonic()
     session = xsession.Session("windowsprogram-home-")
     try:
