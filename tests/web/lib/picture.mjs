@@ -217,7 +217,21 @@ export function assertPictureShows(picture, frame, triangle, what, { hidden, ori
 /// The figure of the triangle, right on every pixel that the controls (of content, the page
 /// or the frame that holds them) and the given rectangles leave visible.
 export async function assertFigure(page, frame, triangle, what, { exclude = [], origin = [0, 0], content = page } = {}) {
-    const picture = await screenshot(page);
-    assertPictureShows(picture, frame, triangle, what, { hidden: [...(await controlRects(content)), ...exclude], origin });
-    return picture;
+    const hidden = [...(await controlRects(content)), ...exclude];
+    // An engine may still be putting a part of the page on the screen when the screenshot is
+    // taken: WebKitGTK on a loaded machine once showed a few pixels of a square a moment late.
+    // The picture is taken again, twice at most; a figure that stays wrong fails as before.
+    for (let attempt = 1; ; ++attempt) {
+        const picture = await screenshot(page);
+        try {
+            assertPictureShows(picture, frame, triangle, what, { hidden, origin });
+            if (attempt > 1)
+                console.log(`# ${what}: the figure was whole in screenshot ${attempt}`);
+            return picture;
+        } catch (error) {
+            if (attempt === 3 || !(error instanceof assert.AssertionError))
+                throw error;
+            await new Promise((resolve) => setTimeout(resolve, 250));
+        }
+    }
 }
