@@ -34,6 +34,12 @@ int scaled(int pixels, int dotsPerInch)
     return MulDiv(pixels, dotsPerInch, 96);
 }
 
+ui::ControlBox scaled(const ui::ControlBox &box, int dotsPerInch)
+{
+    return {scaled(box.left, dotsPerInch), scaled(box.top, dotsPerInch), scaled(box.width, dotsPerInch),
+            scaled(box.height, dotsPerInch)};
+}
+
 // Pixel sizes as designed at 96 dots per inch; a negative height is the characters' own.
 HFONT gothic(const ui::ControlFont &font, int dotsPerInch)
 {
@@ -245,10 +251,9 @@ void Form1::buildControls()
     // is a round of messages and requests to its server, about a millisecond at the start.
     const auto make = [&](const wchar_t *windowClass, const std::wstring &text, DWORD style, const ui::ControlBox &box,
                           HFONT font, HMENU identifier) {
-        HWND control = CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                       scaled(box.left, m_dotsPerInch), scaled(box.top, m_dotsPerInch),
-                                       scaled(box.width, m_dotsPerInch), scaled(box.height, m_dotsPerInch), m_window,
-                                       identifier, instance, nullptr);
+        const ui::ControlBox place = scaled(box, m_dotsPerInch);
+        HWND control = CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left,
+                                       place.top, place.width, place.height, m_window, identifier, instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
@@ -298,9 +303,8 @@ void Form1::layOutControls()
     const std::array<HFONT, 3> previousFonts = makeFonts();
     const auto place = [&](HWND control, const ui::ControlBox &box, HFONT font) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        SetWindowPos(control, nullptr, scaled(box.left, m_dotsPerInch), scaled(box.top, m_dotsPerInch),
-                     scaled(box.width, m_dotsPerInch), scaled(box.height, m_dotsPerInch),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const ui::ControlBox place = scaled(box, m_dotsPerInch);
+        SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(control, nullptr, TRUE);
     };
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i)
